@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tarvik need,
+# and only those that are missing, so a machine that has them all is left alone
+# (and needs no root).
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  googletest libgtest-dev
+  clang-format
+  # Japanese faces that stand in for the ones the layout names
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
+  # tests of the real binary on a real X server, and screenshots
+  xvfb xauth xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "install-deps: missing packages: ${missing[*]}; run this script as root or install them by hand" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+# A fresh machine may have no package lists yet; a failed install is retried
+# once after refreshing them, since a stale list is the usual cause.
+if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" || {
+    echo "install-deps: could not install ${missing[*]}" >&2
+    exit 1
+  }
+fi

@@ -1,0 +1,146 @@
+#include "scripted.h"
+#include "secret.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+using tarvik::test::Scripted;
+
+namespace tarvik {
+// Lets a failed expectation name the score rather than dump its bytes.
+void PrintTo(const Score& s, std::ostream* out) {
+    *out << s.hit << " hit " << s.pair << " pair" << (s.won ? " won" : "");
+}
+} // namespace tarvik
+
+using namespace tarvik;
+
+namespace {
+
+Digits answer(const char* four) {
+    Digits d{};
+    // Fill the tail with the unused digits so the array stays a permutation.
+    std::string rest = "0123456789";
+    for (int i = 0; i < 4; ++i) {
+        d[i] = static_cast<std::int16_t>(four[i] - '0');
+        rest.erase(rest.find(four[i]), 1);
+    }
+    for (int i = 4; i < 10; ++i)
+        d[i] = static_cast<std::int16_t>(rest[i - 4] - '0');
+    return d;
+}
+
+Guess guessof(const char* four) {
+    Guess g{};
+    for (int i = 0; i < 4; ++i)
+        g[i] = static_cast<std::int16_t>(four[i] - '0');
+    return g;
+}
+
+bool ispermutation(const Digits& d) {
+    Digits sorted = d;
+    std::sort(sorted.begin(), sorted.end());
+    Digits ident{};
+    std::iota(ident.begin(), ident.end(), std::int16_t{0});
+    return sorted == ident;
+}
+
+} // namespace
+
+TEST(Judge, ScoresAndLines) {
+    struct Case {
+        const char* guess;
+        const char* answer;
+        Score score;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1234", "1325", {2, 1, false}, "1234 2 hit 1 pair"},
+        {"0123", "0321", {2, 2, false}, "0123 2 hit 2 pair"},
+        {"4567", "0123", {0, 0, false}, "4567 0 hit 0 pair"},
+        {"1032", "0123", {4, 0, false}, "1032 4 hit 0 pair"},
+        {"0321", "0321", {0, 4, true}, "0321 BINGO!!"},
+        {"9870", "0789", {4, 0, false}, "9870 4 hit 0 pair"},
+        {"0589", "0528", {1, 2, false}, "0589 1 hit 2 pair"},
+        {"5023", "0528", {2, 1, false}, "5023 2 hit 1 pair"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.guess) + " against " + c.answer);
+        const Score s = judge(guessof(c.guess), answer(c.answer));
+        EXPECT_EQ(s, c.score);
+        EXPECT_EQ(resultline(guessof(c.guess), s), c.line);
+    }
+}
+
+TEST(Judge, OnlyTheFirstFourDigitsAreTheAnswer) {
+    // 4 5 6 7 sit in the tail of the permutation and must not count.
+    EXPECT_EQ(judge(guessof("4567"), answer("0123")), (Score{0, 0, false}));
+}
+
+TEST(Texts, AnswerKeepsALeadingZeroAndDebugTextItsFixedHead) {
+    EXPECT_EQ(answertext(answer("0528")), "0528");
+    EXPECT_EQ(debugtext(answer("0528")), "0123 0528");
+    EXPECT_EQ(debugtext(answer("9876")), "0123 9876");
+}
+
+TEST(Shuffle, FollowsTheStepsForScriptedDraws) {
+    struct Case {
+        std::vector<double> draws;
+        Digits expected;
+    };
+    const Case cases[] = {
+        // Every partner is whatever digit then sits at position 0.
+        {Scripted::draws({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), {1, 9, 0, 2, 3, 4, 5, 6, 7, 8}},
+        {Scripted::draws({3, 7, 0, 9, 5, 1, 2, 8, 4, 6}), {6, 7, 0, 2, 5, 4, 3, 8, 1, 9}},
+        {Scripted::identity(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // The extremes of [0, 1) land on r = 0 and r = 9.
+        {{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, std::nextafter(1.0, 0.0)},
+         {1, 8, 0, 2, 3, 4, 5, 6, 7, 9}},
+    };
+    for (const auto& c : cases) {
+        Scripted random(c.draws);
+        Digits d{};
+        shuffle(d, random);
+        EXPECT_EQ(d, c.expected);
+        EXPECT_EQ(random.drawn, 10u);
+    }
+}
+
+TEST(Shuffle, AlwaysGivesAPermutation) {
+    StdRandom random;
+    random.seed(20261220);
+    Digits d{};
+    for (int n = 0; n < 10000; ++n) {
+        shuffle(d, random);
+        ASSERT_TRUE(ispermutation(d)) << "after " << n << " shuffles";
+    }
+}
+
+TEST(Random, StaysBelowOne) {
+    EXPECT_LT(unitinterval(std::numeric_limits<std::uint64_t>::max()), 1.0);
+    EXPECT_EQ(unitinterval(0), 0.0);
+    StdRandom random;
+    random.seed(1);
+    for (int n = 0; n < 100000; ++n) {
+        const double u = random.next();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+    }
+}
+
+TEST(Random, SameSeedSameSequenceNeighbouringSeedsDiffer) {
+    auto firstdraws = [](std::uint64_t seed) {
+        StdRandom random;
+        random.seed(seed);
+        std::vector<double> u(8);
+        for (auto& x : u)
+            x = random.next();
+        return u;
+    };
+    const std::uint64_t ms = 12 * 3600 * 1000 + 34567; // a time of day in milliseconds
+    EXPECT_EQ(firstdraws(ms), firstdraws(ms));
+    EXPECT_NE(firstdraws(ms), firstdraws(ms + 1));
+}
