@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarvik {
+namespace game {
 
 Board::Board(std::unique_ptr<RandomSource> random)
     : random_(std::move(random)) {}
@@ -22,21 +22,26 @@ void Board::newgame() {
 }
 
 Outcome Board::putdigit(int d) {
-    if (finished_ || d < 0 || d > 9) return Outcome::refused;
+    if (finished_ || d < 0 || d > 9)
+        return Outcome::refused;
     // The first digit of a guess clears the last judged guess from the boxes.
-    if (inpos_ == 0) blankboxes();
+    if (inpos_ == 0)
+        blankboxes();
     const std::string text(1, digitchar(d));
-    if (std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end()) return Outcome::refused;
+    if (std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end())
+        return Outcome::refused;
     boxes_[inpos_] = text;
     guess_[inpos_] = static_cast<std::int16_t>(d);
-    if (++inpos_ < answerlength) return Outcome::placed;
+    if (++inpos_ < answerlength)
+        return Outcome::placed;
 
     const Score score = judge(guess_, digits_);
     history_[tries_] = resultline(guess_, score);
     finished_ = score.won;
     inpos_ = 0;
     ++tries_;
-    if (score.won) return Outcome::won;
+    if (score.won)
+        return Outcome::won;
     if (tries_ == maxtries) {
         finished_ = true;
         for (int i = 0; i < answerlength; ++i)
@@ -47,7 +52,8 @@ Outcome Board::putdigit(int d) {
 }
 
 void Board::deldigit() {
-    if (finished_) return;
+    if (finished_)
+        return;
     if (--inpos_ < 0) {
         inpos_ = 0;
         blankboxes();
@@ -58,10 +64,11 @@ void Board::deldigit() {
 }
 
 Outcome Board::resign() {
-    if (finished_) return Outcome::refused;
+    if (finished_)
+        return Outcome::refused;
     finished_ = true;
     history_[tries_] = "Answer is " + answertext();
     return Outcome::givenup;
 }
 
-} // namespace tarvik
+} // namespace game

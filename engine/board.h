@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace tarvik {
+namespace game {
 
 enum class Outcome { refused, placed, judged, won, lost, givenup };
 
@@ -34,8 +34,8 @@ public:
     const Boxes& boxes() const { return boxes_; }
     const History& history() const { return history_; }
     bool finished() const { return finished_; }
-    std::string answertext() const { return tarvik::answertext(digits_); }
-    std::string debugtext() const { return tarvik::debugtext(digits_); }
+    std::string answertext() const { return game::answertext(digits_); }
+    std::string debugtext() const { return game::debugtext(digits_); }
 
     // For checks of the board's invariants.
     int inpos() const { return inpos_; }
@@ -59,4 +59,4 @@ private:
     History history_;
 };
 
-} // namespace tarvik
+} // namespace game

@@ -1,6 +1,6 @@
 #include "random.h"
 
-namespace tarvik {
+namespace game {
 
 double unitinterval(std::uint64_t bits) {
     return static_cast<double>(bits >> 11) * 0x1.0p-53;
@@ -21,4 +21,4 @@ std::unique_ptr<RandomSource> makerandom() {
     return std::make_unique<StdRandom>();
 }
 
-} // namespace tarvik
+} // namespace game

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-namespace tarvik {
+namespace game {
 
 class RandomSource {
 public:
@@ -32,4 +32,4 @@ private:
 
 std::unique_ptr<RandomSource> makerandom();
 
-} // namespace tarvik
+} // namespace game

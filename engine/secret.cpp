@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tarvik {
+namespace game {
 
 void shuffle(Digits& digits, RandomSource& random) {
     for (int i = 0; i < 10; ++i)
@@ -20,7 +20,8 @@ Score judge(const Guess& guess, const Digits& digits) {
     Score s;
     for (int i = 0; i < answerlength; ++i)
         for (int j = 0; j < answerlength; ++j)
-            if (guess[i] == digits[j]) ++s.hit;
+            if (guess[i] == digits[j])
+                ++s.hit;
     // Digits in their place were counted as shared above; move them over.
     for (int i = 0; i < answerlength; ++i)
         if (guess[i] == digits[i]) {
@@ -35,7 +36,8 @@ std::string resultline(const Guess& guess, const Score& score) {
     std::string line;
     for (auto d : guess)
         line += digitchar(d);
-    if (score.won) return line + " BINGO!!";
+    if (score.won)
+        return line + " BINGO!!";
     return line + ' ' + std::to_string(score.hit) + " hit " + std::to_string(score.pair) + " pair";
 }
 
@@ -52,4 +54,4 @@ std::string debugtext(const Digits& digits) {
     return "0123 " + answertext(digits);
 }
 
-} // namespace tarvik
+} // namespace game

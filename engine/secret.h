@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvik {
+namespace game {
 
 // A permutation of 0 to 9; the answer is its first four entries.
 using Digits = std::array<std::int16_t, 10>;
@@ -35,4 +35,4 @@ inline char digitchar(int d) {
     return static_cast<char>('0' + d);
 }
 
-} // namespace tarvik
+} // namespace game

@@ -6,8 +6,8 @@
 #include <random>
 #include <set>
 
-using namespace tarvik;
-using tarvik::test::Scripted;
+using namespace game;
+using game::test::Scripted;
 
 namespace {
 
@@ -201,7 +201,8 @@ TEST(Board, InvariantsHoldOverLongRandomPlay) {
             ++newgames;
             ended = false;
         }
-        if (out == Outcome::won || out == Outcome::lost || out == Outcome::givenup) ended = true;
+        if (out == Outcome::won || out == Outcome::lost || out == Outcome::givenup)
+            ended = true;
 
         ASSERT_EQ(board.finished(), ended) << "move " << move;
         ASSERT_GE(board.tries(), 0);
@@ -224,9 +225,13 @@ TEST(Board, InvariantsHoldOverLongRandomPlay) {
             }
         }
         // Lines are only ever added, at the index the tries counted before.
-        if (kind < 97)
-            for (int k = 0; k < maxtries; ++k)
-                if (board.history()[k] != before[k]) ASSERT_EQ(k, beforetries) << "move " << move;
+        if (kind < 97) {
+            for (int k = 0; k < maxtries; ++k) {
+                if (board.history()[k] != before[k]) {
+                    ASSERT_EQ(k, beforetries) << "move " << move;
+                }
+            }
+        }
     }
     EXPECT_GT(newgames, 0);
 }

@@ -7,16 +7,16 @@
 #include <limits>
 #include <numeric>
 
-using tarvik::test::Scripted;
+using game::test::Scripted;
 
-namespace tarvik {
+namespace game {
 // Lets a failed expectation name the score rather than dump its bytes.
 void PrintTo(const Score& s, std::ostream* out) {
     *out << s.hit << " hit " << s.pair << " pair" << (s.won ? " won" : "");
 }
-} // namespace tarvik
+} // namespace game
 
-using namespace tarvik;
+using namespace game;
 
 namespace {
 

@@ -4,11 +4,10 @@
 
 #include "random.h"
 
-#include <gtest/gtest.h>
-
+#include <stdexcept>
 #include <vector>
 
-namespace tarvik::test {
+namespace game::test {
 
 class Scripted final : public RandomSource {
 public:
@@ -28,10 +27,8 @@ public:
 
     void seed(std::uint64_t s) override { seeds.push_back(s); }
     double next() override {
-        if (drawn == u_.size()) {
-            ADD_FAILURE() << "script ran out of draws";
-            return 0;
-        }
+        if (drawn == u_.size())
+            throw std::out_of_range("the script ran out of draws");
         return u_[drawn++];
     }
 
@@ -42,4 +39,4 @@ private:
     std::vector<double> u_;
 };
 
-} // namespace tarvik::test
+} // namespace game::test

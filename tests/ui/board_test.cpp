@@ -1,0 +1,392 @@
+// The board window driven as a player would: clicks, typed keys, Tab,
+// access keys, with the secret scripted so every line is known.
+#include "scripted.h"
+#include "tarvik.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using game::test::Scripted;
+
+namespace {
+
+// Two games' worth of draws: 0 1 2 3, then 1 9 0 2.
+std::unique_ptr<Scripted> twogames() {
+    auto draws = Scripted::identity();
+    const auto second = Scripted::draws({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    draws.insert(draws.end(), second.begin(), second.end());
+    return std::make_unique<Scripted>(draws);
+}
+
+struct Board {
+    Board()
+        : window(twogames(), 7) {
+        window.show();
+        ok = QTest::qWaitForWindowActive(&window);
+    }
+    QPushButton* button(const QString& name) { return window.control<QPushButton>(name); }
+    QString text(const QString& name) const {
+        if (auto* l = window.control<QLabel>(name))
+            return l->text();
+        return window.control<QLineEdit>(name)->text();
+    }
+    QString boxes() const {
+        QString s;
+        for (int i = 0; i < 4; ++i) {
+            const QString b = text(ui::indexed("dbox", i));
+            s += b.isEmpty() ? QString("_") : b;
+        }
+        return s;
+    }
+    QString line(int k) const { return text(ui::indexed("disp", k)); }
+    void click(const QString& digits) {
+        for (QChar c : digits)
+            button(ui::indexed("btn", c.digitValue()))->click();
+    }
+    // Keys come in through the window system, as from the keyboard: to the
+    // focused control, with access keys and Tab handled on the way.
+    void type(const QString& keys) {
+        for (QChar c : keys)
+            QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(window.windowHandle(), k, m);
+    }
+    void focus(const QString& name) { window.control(name)->setFocus(); }
+    void nineteenmisses() {
+        for (const char* g :
+             {"4567", "4568", "4569", "4578", "4579", "4589", "4678", "4679", "4689", "4789",
+              "5678", "5679", "5689", "5789", "6789", "1045", "2046", "3047", "1230"})
+            click(g);
+    }
+
+    ui::tarvik window;
+    bool ok = false;
+};
+
+} // namespace
+
+class BoardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsBlankWithTheDebugText();
+    void playsAGuessByClicksOrKeys_data();
+    void playsAGuessByClicksOrKeys();
+    void showsTheCodeOfEveryTypedCharacter_data();
+    void showsTheCodeOfEveryTypedCharacter();
+    void spaceOnTheOpenedWindowClicksZero();
+    void enterClicksTheFocusedButtonEscNothing();
+    void tabGoesRoundInTabIndexOrder();
+    void deleteAndItsAccessKey();
+    void giveUpWritesTheAnswerAndTheTag();
+    void lossRevealsTheAnswerAndSetsTheTag();
+    void restartBlanksAndShowsTheNewDebugText();
+    void speaksToAScreenReader();
+    void layoutIsInTwips();
+};
+
+void BoardTest::startsBlankWithTheDebugText() {
+    Board b;
+    QVERIFY(b.ok);
+    QCOMPARE(b.window.windowTitle(), QString("Tarvik Version 0.05"));
+    QCOMPARE(b.text("tdsp"), QString("0123 0123"));
+    QCOMPARE(b.boxes(), QString("____"));
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(b.line(k), QString());
+    QCOMPARE(b.window.tag(), QString());
+    QVERIFY(!b.window.windowIcon().isNull());
+    const auto flags = b.window.windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(b.window.minimumSize(), b.window.maximumSize());
+}
+
+void BoardTest::playsAGuessByClicksOrKeys_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::newRow("clicks") << false;
+    QTest::newRow("keys") << true;
+}
+
+void BoardTest::playsAGuessByClicksOrKeys() {
+    QFETCH(bool, keys);
+    Board b;
+    QVERIFY(b.ok);
+    auto enter = [&](const QString& digits) { keys ? b.type(digits) : b.click(digits); };
+    enter("12");
+    QCOMPARE(b.boxes(), QString("12__"));
+    enter("2"); // refused: already in the guess
+    QCOMPARE(b.boxes(), QString("12__"));
+    enter("34");
+    QCOMPARE(b.line(0), QString("1234 3 hit 0 pair"));
+    QCOMPARE(b.boxes(), QString("1234"));
+    enter("5");
+    QCOMPARE(b.boxes(), QString("5___"));
+    enter("123");
+    QCOMPARE(b.line(1), QString("5123 0 hit 3 pair"));
+    enter("0123");
+    QCOMPARE(b.line(2), QString("0123 BINGO!!"));
+    QVERIFY(b.window.board().finished());
+    if (keys)
+        QCOMPARE(b.window.keynum(), 3);
+    // Every line fits its label in the face actually used, stand-ins included.
+    for (int k = 0; k < 3; ++k) {
+        auto* label = b.window.control<QLabel>(ui::indexed("disp", k));
+        QVERIFY2(QFontMetricsF(label->font()).horizontalAdvance(label->text()) <=
+                     label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
+}
+
+void BoardTest::showsTheCodeOfEveryTypedCharacter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("boxes");
+    const int none = Qt::NoModifier;
+    QTest::newRow("5") << int(Qt::Key_5) << none << "5"
+                       << "53"
+                       << "5___";
+    QTest::newRow("7") << int(Qt::Key_7) << none << "7"
+                       << "55"
+                       << "7___";
+    QTest::newRow("a") << int(Qt::Key_A) << none << "a"
+                       << "97"
+                       << "____";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b"
+                               << "8"
+                               << "____";
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << "\r"
+                           << "13"
+                           << "____";
+    QTest::newRow("esc") << int(Qt::Key_Escape) << none << "\x1b"
+                         << "27"
+                         << "____";
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " "
+                           << "32"
+                           << "____";
+    QTest::newRow("ctrl+a") << int(Qt::Key_A) << int(Qt::ControlModifier) << ""
+                            << "1"
+                            << "____";
+    QTest::newRow("full-width five") << int(Qt::Key_unknown) << none << "５"
+                                     << "-235"
+                                     << "____";
+    // Not typed characters: the debug text stays.
+    QTest::newRow("alt+x") << int(Qt::Key_X) << int(Qt::AltModifier) << "x"
+                           << "0123 0123"
+                           << "____";
+    QTest::newRow("arrow") << int(Qt::Key_Up) << none << ""
+                           << "0123 0123"
+                           << "____";
+}
+
+void BoardTest::showsTheCodeOfEveryTypedCharacter() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QFETCH(QString, boxes);
+    Board b;
+    QVERIFY(b.ok);
+    // On the picture box no key clicks a button, so only the preview acts.
+    b.focus("Picture1");
+    auto send = [&] {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+    };
+    send();
+    QCOMPARE(b.text("tdsp"), code);
+    QCOMPARE(b.boxes(), boxes);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Picture1"));
+
+    // After the end of a game the code is still shown; nothing else changes.
+    b.window.control<QPushButton>("giveup")->click();
+    b.focus("Picture1");
+    const QString before = b.boxes();
+    b.window.control<QLineEdit>("tdsp")->clear();
+    send();
+    QCOMPARE(b.text("tdsp"), code == "0123 0123" ? QString() : code);
+    QCOMPARE(b.boxes(), before);
+    QCOMPARE(b.line(1), QString());
+}
+
+void BoardTest::spaceOnTheOpenedWindowClicksZero() {
+    Board b;
+    QVERIFY(b.ok);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("btn(0)"));
+    b.key(Qt::Key_Space);
+    QCOMPARE(b.boxes(), QString("0___"));
+    QCOMPARE(b.text("tdsp"), QString("32"));
+}
+
+void BoardTest::enterClicksTheFocusedButtonEscNothing() {
+    Board b;
+    QVERIFY(b.ok);
+    b.focus("btn(4)");
+    b.key(Qt::Key_Return);
+    QCOMPARE(b.boxes(), QString("4___"));
+    b.key(Qt::Key_Escape);
+    QCOMPARE(b.boxes(), QString("4___"));
+    QVERIFY(b.window.isVisible());
+    for (auto* button : b.window.findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+}
+
+void BoardTest::tabGoesRoundInTabIndexOrder() {
+    Board b;
+    QVERIFY(b.ok);
+    QStringList order;
+    for (int i = 0; i < 10; ++i)
+        order << ui::indexed("btn", i);
+    order << "syusei"
+          << "giveup"
+          << "restart"
+          << "cmdinfo"
+          << "cmdend"
+          << "tdsp"
+          << "Picture1"
+          << "btn(0)";
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
+    for (int i = 1; i < order.size(); ++i) {
+        b.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    b.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Picture1"));
+    // Tab is no typed character.
+    QCOMPARE(b.text("tdsp"), QString("0123 0123"));
+}
+
+void BoardTest::deleteAndItsAccessKey() {
+    Board b;
+    QVERIFY(b.ok);
+    b.click("12");
+    b.button("syusei")->click();
+    QCOMPARE(b.boxes(), QString("1___"));
+    b.click("2");
+    QCOMPARE(b.boxes(), QString("12__"));
+    // An access key presses its button for a moment, then clicks it.
+    b.key(Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(b.boxes(), QString("1___"));
+    b.click("234");
+    b.key(Qt::Key_D, Qt::AltModifier); // right after a judged guess: all blank
+    QTRY_COMPARE(b.boxes(), QString("____"));
+    QCOMPARE(b.line(0), QString("1234 3 hit 0 pair"));
+}
+
+void BoardTest::giveUpWritesTheAnswerAndTheTag() {
+    Board b;
+    QVERIFY(b.ok);
+    b.click("4567");
+    b.click("89");
+    b.key(Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE(b.line(1), QString("Answer is 0123"));
+    QCOMPARE(b.window.tag(), QString("0123"));
+    QCOMPARE(b.boxes(), QString("89__"));
+    // Once the game has ended, Give up does nothing, and the tag stays.
+    b.window.setTag("kept");
+    b.button("giveup")->click();
+    QCOMPARE(b.line(2), QString());
+    QCOMPARE(b.window.tag(), QString("kept"));
+}
+
+void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
+    Board b;
+    QVERIFY(b.ok);
+    b.nineteenmisses();
+    b.type("987");
+    QCOMPARE(b.window.tag(), QString());
+    b.type("0");
+    QCOMPARE(b.line(19), QString("9870 1 hit 0 pair"));
+    QCOMPARE(b.boxes(), QString("0123"));
+    QCOMPARE(b.window.tag(), QString("0123"));
+}
+
+void BoardTest::restartBlanksAndShowsTheNewDebugText() {
+    Board b;
+    QVERIFY(b.ok);
+    b.nineteenmisses();
+    b.click("9870");
+    QCOMPARE(b.boxes(), QString("0123"));
+    b.key(Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(b.boxes(), QString("____"));
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(b.line(k), QString());
+    QCOMPARE(b.text("tdsp"), QString("0123 1902"));
+    QCOMPARE(b.window.tag(), QString("0123")); // Restart never clears the tag
+    b.click("1902");
+    QCOMPARE(b.line(0), QString("1902 BINGO!!"));
+}
+
+void BoardTest::speaksToAScreenReader() {
+    Board b;
+    QVERIFY(b.ok);
+    auto name = [&](const QString& control) {
+        auto* iface = QAccessible::queryAccessibleInterface(b.window.control(control));
+        return iface ? iface->text(QAccessible::Name) : QString("(no interface)");
+    };
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(name(ui::indexed("btn", i)), QString::number(i));
+    QCOMPARE(name("syusei"), QString("Delete"));
+    QCOMPARE(name("giveup"), QString("Give up"));
+    QCOMPARE(name("cmdend"), QString("Exit"));
+    b.click("1234");
+    QCOMPARE(name("dbox(2)"), QString("3"));
+    QCOMPARE(name("disp(0)"), QString("1234 3 hit 0 pair"));
+    auto* box = QAccessible::queryAccessibleInterface(b.window.control("dbox(0)"));
+    QCOMPARE(box->text(QAccessible::Description), QString("Entry box 1"));
+}
+
+// Each control's place and size in device pixels is its twips at the
+// screen's DPI. The same test runs at 96 and 144 DPI.
+void BoardTest::layoutIsInTwips() {
+    Board b;
+    QVERIFY(b.ok);
+    const QScreen* screen = b.window.screen();
+    const qreal dpi = screen->logicalDotsPerInch() * b.window.devicePixelRatioF();
+    struct Twips {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Twips table[] = {
+        {"dbox(0)", 120, 240, 615, 975},    {"dbox(3)", 2280, 240, 615, 975},
+        {"btn(7)", 240, 1560, 495, 615},    {"btn(0)", 240, 3720, 495, 615},
+        {"syusei", 840, 3720, 1095, 615},   {"cmdend", 2040, 3720, 1095, 615},
+        {"Frame1", 3240, 120, 3975, 4215},  {"Picture1", 120, 240, 3735, 3855},
+        {"disp(0)", 120, 120, 1695, 375},   {"disp(9)", 120, 3360, 1695, 375},
+        {"disp(10)", 1920, 120, 1695, 375}, {"disp(19)", 1920, 3360, 1695, 375},
+        {"tdsp", 120, 4560, 3735, 270},
+    };
+    const qreal dpr = b.window.devicePixelRatioF();
+    auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.5; };
+    for (const auto& t : table) {
+        const QRect g = b.window.control(t.name)->geometry();
+        const qreal f = dpi / 1440;
+        QVERIFY2(near(g.x() * dpr, t.x * f) && near(g.y() * dpr, t.y * f) &&
+                     near(g.width() * dpr, t.w * f) && near(g.height() * dpr, t.h * f),
+                 qPrintable(QString("%1 at %2 DPI: %3,%4 %5x%6")
+                                .arg(t.name)
+                                .arg(dpi)
+                                .arg(g.x())
+                                .arg(g.y())
+                                .arg(g.width())
+                                .arg(g.height())));
+    }
+    QVERIFY(near(b.window.width() * dpr, 7350 * dpi / 1440));
+    QVERIFY(near(b.window.height() * dpr, 4455 * dpi / 1440));
+    // Point sizes follow the same DPI.
+    const QFontInfo box(b.window.control("dbox(0)")->font());
+    QVERIFY2(std::abs(box.pixelSize() * dpr - 45.75 * dpi / 72) <= 2,
+             qPrintable(QString::number(box.pixelSize())));
+    // Clipped out of sight by the frame, yet there.
+    auto* frame = b.window.control("Frame1");
+    QVERIFY(b.window.control("tdsp")->geometry().top() > frame->height());
+    QVERIFY(b.window.control("tdsp")->isVisible());
+}
+
+QTEST_MAIN(BoardTest)
+#include "board_test.moc"

@@ -1,0 +1,186 @@
+// The window services every window is built on: key preview, typed
+// characters, buttons and Enter, Esc and the cancel button, focus order.
+#include "form.h"
+#include "keys.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ui;
+
+namespace {
+
+const Window testwindow{"probe", "Probe", 1500, 1500, 4500, 3000, Frame::tool};
+
+// A button nested in a frame, so an ignored key travels up two parents.
+std::vector<Control> probecontrols() {
+    using enum Kind;
+    return {
+        {button, "first", "", 120, 120, 1200, 495, "&First", 12, plain, 3},
+        {frame, "box", "", 120, 720, 3000, 1500, "Box", 0, plain, 0},
+        {button, "nested", "box", 120, 240, 1200, 495, "&Nested", 12, plain, 1},
+        {textfield, "field", "box", 120, 840, 1200, 300, "", 0, plain, 2},
+        {label, "words", "", 1440, 120, 1200, 300, "Words", 0, plain, 4},
+        {button, "quit", "", 3000, 120, 1200, 495, "Quit", 12, cancel, 5},
+    };
+}
+
+struct Probe {
+    Probe()
+        : form(testwindow, probecontrols()) {
+        form.setkeypreview([this](char16_t c) {
+            seen += QChar(c);
+            clicksatpreview = clicks;
+        });
+        for (auto* b : form.findChildren<QPushButton*>())
+            QObject::connect(b, &QPushButton::clicked, [this, b] {
+                ++clicks;
+                clicked = b->objectName();
+            });
+    }
+    Form form;
+    QString seen, clicked;
+    int clicks = 0, clicksatpreview = -1;
+};
+
+} // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedTextOfKeys_data();
+    void typedTextOfKeys();
+    void keyPreviewSeesEachCharacterOnceBeforeTheControl();
+    void enterAndSpaceClickTheFocusedButtonEscTheCancelButton();
+    void focusFollowsTabIndexAndWrapsAround();
+    void accessKeysClickTheirButtons();
+};
+
+void FormTest::typedTextOfKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    QTest::newRow("digit") << int(Qt::Key_5) << none << "5"
+                           << "5";
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "a"
+                            << "a";
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " "
+                           << " ";
+    QTest::newRow("full-width five") << int(Qt::Key_unknown) << none << "５"
+                                     << "５";
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << "\r"
+                           << "\r";
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << ""
+                                  << "\r";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b"
+                               << "\b";
+    QTest::newRow("esc without text") << int(Qt::Key_Escape) << none << ""
+                                      << "\x1b";
+    QTest::newRow("ctrl+a with text") << int(Qt::Key_A) << ctrl << "\x01"
+                                      << "\x01";
+    QTest::newRow("ctrl+z without text") << int(Qt::Key_Z) << ctrl << ""
+                                         << "\x1a";
+    QTest::newRow("ctrl+5") << int(Qt::Key_5) << ctrl << "5"
+                            << "";
+    QTest::newRow("alt+d is an access key") << int(Qt::Key_D) << alt << "d"
+                                            << "";
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t"
+                         << "";
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << ""
+                               << "";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f"
+                            << "";
+    QTest::newRow("arrow") << int(Qt::Key_Left) << none << ""
+                           << "";
+    QTest::newRow("function key") << int(Qt::Key_F1) << none << ""
+                                  << "";
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << ""
+                                 << "";
+}
+
+void FormTest::typedTextOfKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(typedtext(event), typed);
+}
+
+void FormTest::keyPreviewSeesEachCharacterOnceBeforeTheControl() {
+    Probe p;
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    auto* nested = p.form.control<QPushButton>("nested");
+    nested->setFocus();
+    // The button ignores "a", so the event climbs to the frame and the window.
+    QTest::keyClick(nested, Qt::Key_A);
+    QCOMPARE(p.seen, QString("a"));
+    // Enter clicks the button, after the preview has seen it: not consumed.
+    QTest::keyClick(nested, Qt::Key_Return);
+    QCOMPARE(p.seen, QString("a\r"));
+    QCOMPARE(p.clicksatpreview, 0);
+    QCOMPARE(p.clicks, 1);
+    // The text field takes the key itself; the preview still sees it once.
+    auto* field = p.form.control<QLineEdit>("field");
+    field->setFocus();
+    QTest::keyClicks(field, "x5");
+    QCOMPARE(p.seen, QString("a\rx5"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(p.seen, QString("a\rx5"));
+}
+
+void FormTest::enterAndSpaceClickTheFocusedButtonEscTheCancelButton() {
+    Probe p;
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    auto* first = p.form.control<QPushButton>("first");
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(p.clicked, QString("first"));
+    QTest::keyClick(first, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(first, Qt::Key_Space);
+    QCOMPARE(p.clicks, 3);
+    QTest::keyClick(first, Qt::Key_Escape);
+    QCOMPARE(p.clicked, QString("quit"));
+    QCOMPARE(p.clicks, 4);
+    for (auto* b : p.form.findChildren<QPushButton*>())
+        QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+}
+
+void FormTest::focusFollowsTabIndexAndWrapsAround() {
+    Probe p;
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    // Frames and labels never take the focus, whatever their tab index.
+    const QStringList order{"nested", "field", "first", "quit", "nested", "field"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("nested"));
+}
+
+void FormTest::accessKeysClickTheirButtons() {
+    Probe p;
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    // Through the window system, where shortcuts are matched; an access
+    // key shows its button pressed for a moment before the click.
+    QTest::keyClick(p.form.windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(p.clicked, QString("first"));
+    QTest::keyClick(p.form.windowHandle(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(p.clicked, QString("nested"));
+    QCOMPARE(p.seen, QString()); // access keys are not typed characters
+    QCOMPARE(p.form.control<QPushButton>("first")->accessibleName(), QString("First"));
+}
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"

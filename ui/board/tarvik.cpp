@@ -1,0 +1,134 @@
+#include "tarvik.h"
+
+#include "dialogs.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+namespace ui {
+
+namespace {
+
+const Window boardwindow{"tarvik", "Tarvik Version 0.05", 2475, 1845, 7350, 4455, Frame::main};
+
+std::vector<Control> boardcontrols() {
+    using enum Kind;
+    // clang-format off
+    std::vector<Control> c = {
+        // kind        name        parent      x     y     w     h     caption     points style            tab
+        {frame,      "waku1",    "",        120,  120, 3015, 1335, "",          0,     plain,            17},
+        {label,      "dbox(0)",  "waku1",   120,  240,  615,  975, "",          45.75, border | centred, 21},
+        {label,      "dbox(1)",  "waku1",   840,  240,  615,  975, "",          45.75, border | centred, 18},
+        {label,      "dbox(2)",  "waku1",  1560,  240,  615,  975, "",          45.75, border | centred, 19},
+        {label,      "dbox(3)",  "waku1",  2280,  240,  615,  975, "",          45.75, border | centred, 20},
+        {button,     "btn(7)",   "",        240, 1560,  495,  615, "７",        21.75, plain,             7},
+        {button,     "btn(8)",   "",        840, 1560,  495,  615, "８",        21.75, plain,             8},
+        {button,     "btn(9)",   "",       1440, 1560,  495,  615, "９",        21.75, plain,             9},
+        {button,     "btn(4)",   "",        240, 2280,  495,  615, "４",        21.75, plain,             4},
+        {button,     "btn(5)",   "",        840, 2280,  495,  615, "５",        21.75, plain,             5},
+        {button,     "btn(6)",   "",       1440, 2280,  495,  615, "６",        21.75, plain,             6},
+        {button,     "btn(1)",   "",        240, 3000,  495,  615, "１",        21.75, plain,             1},
+        {button,     "btn(2)",   "",        840, 3000,  495,  615, "２",        21.75, plain,             2},
+        {button,     "btn(3)",   "",       1440, 3000,  495,  615, "３",        21.75, plain,             3},
+        {button,     "btn(0)",   "",        240, 3720,  495,  615, "０",        21.75, plain,             0},
+        {button,     "syusei",   "",        840, 3720, 1095,  615, "&Delete",   15.75, plain,            11},
+        {button,     "giveup",   "",       2040, 1560, 1095,  615, "&Give up",  14.25, plain,            12},
+        {button,     "restart",  "",       2040, 2280, 1095,  615, "&Restart",  14.25, plain,            13},
+        {button,     "cmdinfo",  "",       2040, 3000, 1095,  615, "&Info",     12,    plain,            14},
+        {button,     "cmdend",   "",       2040, 3720, 1095,  615, "&Exit",     15.75, plain,            15},
+        {frame,      "Frame1",   "",       3240,  120, 3975, 4215, "Display",   0,     plain,            10},
+        {picturebox, "Picture1", "Frame1",  120,  240, 3735, 3855, "",          0,     windowback,       22},
+        // Below the frame's inner edge, so clipped out of sight.
+        {label,      "Label1",   "Frame1",  120, 4320, 1095,  255, "Debug Disp", 0,    plain,            43},
+        {textfield,  "tdsp",     "Frame1",  120, 4560, 3735,  270, "",          0,     plain,            16},
+    };
+    // clang-format on
+    // The history reads down the left column, then down the right one.
+    for (int k = 0; k < game::maxtries; ++k)
+        c.push_back({label, indexed("disp", k), "Picture1", k < 10 ? 120 : 1920,
+                     120 + 360 * (k % 10), 1695, 375, "", 12, plain, 23 + k});
+    return c;
+}
+
+} // namespace
+
+std::uint64_t tarvik::timeofday() {
+    return static_cast<std::uint64_t>(QTime::currentTime().msecsSinceStartOfDay());
+}
+
+tarvik::tarvik(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
+    : Form(boardwindow, boardcontrols())
+    , board_(std::move(random))
+    , btn_(array<QPushButton, 10>("btn"))
+    , dbox_(array<QLabel, game::answerlength>("dbox"))
+    , disp_(array<QLabel, game::maxtries>("disp"))
+    , tdsp_(control<QLineEdit>("tdsp")) {
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tarvik-32.xpm")));
+    for (int i = 0; i < game::answerlength; ++i)
+        dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
+    for (int k = 0; k < game::maxtries; ++k)
+        disp_[k]->setAccessibleDescription(tr("History line %1").arg(k + 1));
+    tdsp_->setAccessibleName(tr("Debug field"));
+
+    for (int i = 0; i < 10; ++i)
+        connect(btn_[i], &QPushButton::clicked, this, [this, i] { digitentry(i); });
+    connect(control<QPushButton>("syusei"), &QPushButton::clicked, this, [this] {
+        board_.deldigit();
+        refresh();
+    });
+    connect(control<QPushButton>("giveup"), &QPushButton::clicked, this, &tarvik::giveup);
+    connect(control<QPushButton>("restart"), &QPushButton::clicked, this, &tarvik::restart);
+    connect(control<QPushButton>("cmdinfo"), &QPushButton::clicked, this,
+            [this] { showabout(*this); });
+    connect(control<QPushButton>("cmdend"), &QPushButton::clicked, this, &QWidget::close);
+    setkeypreview([this](char16_t code) { typed(code); });
+
+    board_.startup(seed);
+    tdsp_->setText(QString::fromStdString(board_.debugtext()));
+}
+
+void tarvik::digitentry(int d) {
+    const game::Outcome outcome = board_.putdigit(d);
+    refresh();
+    if (outcome == game::Outcome::won) {
+        showwin(*this);
+    } else if (outcome == game::Outcome::lost) {
+        // Written on every loss, so the dialog shows this game's answer.
+        setTag(QString::fromStdString(board_.answertext()));
+        showlost(*this);
+    }
+}
+
+void tarvik::typed(char16_t code) {
+    tdsp_->setText(QString::number(static_cast<std::int16_t>(code)));
+    if (code >= u'0' && code <= u'9') {
+        keynum_ = code - u'0';
+        digitentry(keynum_);
+    }
+}
+
+void tarvik::giveup() {
+    if (board_.resign() == game::Outcome::refused)
+        return;
+    setTag(QString::fromStdString(board_.answertext()));
+    refresh();
+    showgvup(*this);
+}
+
+void tarvik::restart() {
+    board_.newgame();
+    refresh();
+    tdsp_->setText(QString::fromStdString(board_.debugtext()));
+}
+
+void tarvik::refresh() {
+    for (int i = 0; i < game::answerlength; ++i)
+        settext(dbox_[i], QString::fromStdString(board_.boxes()[i]));
+    for (int k = 0; k < game::maxtries; ++k)
+        settext(disp_[k], QString::fromStdString(board_.history()[k]));
+}
+
+} // namespace ui

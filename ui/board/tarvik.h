@@ -1,0 +1,44 @@
+// The board: entry boxes, keypad, commands and the twenty-line history.
+#pragma once
+
+#include "board.h"
+#include "form.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+class tarvik : public Form {
+    Q_OBJECT
+public:
+    // The seed is the time of day in milliseconds unless a test gives one.
+    explicit tarvik(std::unique_ptr<game::RandomSource> random = game::makerandom(),
+                    std::uint64_t seed = timeofday());
+
+    const game::Board& board() const { return board_; }
+    int keynum() const { return keynum_; }
+
+    static std::uint64_t timeofday();
+
+private:
+    void digitentry(int d);
+    void typed(char16_t code);
+    void giveup();
+    void restart();
+    void refresh();
+
+    game::Board board_;
+    int keynum_ = 0;
+    std::array<QPushButton*, 10> btn_;
+    std::array<QLabel*, game::answerlength> dbox_;
+    std::array<QLabel*, game::maxtries> disp_;
+    QLineEdit* tdsp_;
+};
+
+} // namespace ui

@@ -1,0 +1,37 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+namespace ui {
+
+QString facename(Face face) {
+    return face == Face::gothic ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ Ｐ明朝");
+}
+
+void installfontsubstitutes() {
+    // The proportional ("P") faces first, since the layouts were fitted to
+    // proportional text; then other Japanese faces commonly installed; then
+    // the system's generic face as the last resort.
+    QFont::insertSubstitutions(
+        facename(Face::gothic),
+        QStringList{QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                    QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAexGothic"),
+                    QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitutions(
+        facename(Face::mincho),
+        QStringList{QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"),
+                    QStringLiteral("IPA P明朝"), QStringLiteral("IPAexMincho"),
+                    QStringLiteral("TakaoPMincho"), QStringLiteral("Noto Serif CJK JP"),
+                    QStringLiteral("Serif")});
+}
+
+QFont font(Face face, qreal points, bool italic) {
+    QFont f(facename(face));
+    f.setStyleHint(face == Face::gothic ? QFont::SansSerif : QFont::Serif);
+    f.setPointSizeF(points);
+    f.setItalic(italic);
+    return f;
+}
+
+} // namespace ui

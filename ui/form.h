@@ -1,0 +1,115 @@
+// A window built from a layout table in twips, and the services every
+// window of the program relies on: its tag, modal opening, unloading, key
+// preview, a cancel button and focus order by tab index.
+#pragma once
+
+#include "scale.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <span>
+
+class QAbstractButton;
+class QLabel;
+
+namespace ui {
+
+enum class Kind { label, button, frame, picturebox, picture, textfield };
+
+// Style bits of a control.
+enum Style : unsigned {
+    plain = 0,
+    border = 1 << 0,     // single-line border
+    centred = 1 << 1,    // text centred
+    italic = 1 << 2,     //
+    cancel = 1 << 3,     // clicked by Esc while the window is active
+    mincho = 1 << 4,     // the serif face instead of the sans
+    windowback = 1 << 5, // filled with the system's window-background colour
+};
+
+struct Control {
+    Kind kind;
+    QString name;
+    QString parent; // empty: the window itself
+    int x, y, w, h; // twips, relative to the parent's top-left corner
+    QString caption;
+    qreal points; // 0: the window's default font
+    unsigned style;
+    int tab; // focus order; -1 for controls that never take the focus
+};
+
+enum class Frame {
+    main, // resizable by nobody, minimizable, in the taskbar
+    tool, // small title bar with a close box, owned by another window
+};
+
+struct Window {
+    const char* name;
+    const char* title;
+    int x, y, w, h; // client area on the screen, twips
+    Frame frame;
+};
+
+// "btn" and 7 give "btn(7)", the name of element 7 of a control array.
+QString indexed(const char* array, int index);
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(const Window& window, std::span<const Control> controls, Form* owner = nullptr);
+
+    // Text any window may leave here for another to read.
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    const Scale& scale() const { return scale_; }
+
+    template <class W = QWidget> W* control(const QString& name) const {
+        return findChild<W*>(name, Qt::FindChildrenRecursively);
+    }
+    template <class W, std::size_t N> std::array<W*, N> array(const char* name) const {
+        std::array<W*, N> out{};
+        for (std::size_t i = 0; i < N; ++i)
+            out[i] = control<W>(indexed(name, static_cast<int>(i)));
+        return out;
+    }
+
+    // Shows the window modal to the whole program and returns once it has
+    // been unloaded.
+    void showmodal();
+    // Calls `handler` with every character typed while any control of this
+    // window has the focus, before that control sees it. The character is
+    // not consumed.
+    void setkeypreview(std::function<void(char16_t)> handler);
+
+signals:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* build(const Control& c);
+
+    Scale scale_;
+    QString tag_;
+    QAbstractButton* cancel_ = nullptr;
+    std::function<void(char16_t)> keypreview_;
+};
+
+// Sets a label's text, condensing its face just enough for the text to fit
+// the label's width where the face that stands in for the layout's is wider
+// than the one the layout was made for.
+void settext(QLabel* label, const QString& text);
+
+// Ends the program at once from inside any handler, with `status`.
+void endprogram(int status);
+// Replaces what endprogram does (tests use it to see that the program
+// would end); returns the previous behaviour.
+std::function<void(int)> setprogramend(std::function<void(int)> end);
+
+} // namespace ui
