@@ -189,8 +189,7 @@ void Form::closeEvent(QCloseEvent* event) {
     emit unloaded();
 }
 
-void settext(QLabel* label, const QString& text)
-{
+void settext(QLabel* label, const QString& text) {
     QFont f = label->font();
     f.setStretch(QFont::AnyStretch);
     const qreal room = label->contentsRect().width() - 2 * label->margin();

@@ -4,6 +4,7 @@ as a 16-colour XPM of any size. The 32 x 32 one is the window's icon; the
 others are the same design for the desktop's icon theme.
 
     python3 draw.py 32 > tarvik-32.xpm
+    python3 draw.py logo > logo-32.xpm   (the About box's maker's mark)
 """
 import math
 import sys
@@ -18,6 +19,10 @@ PALETTE = {  # the classic 16-colour set, as far as the design needs it
     "o": "#808000",
     "s": "#C0C0C0",
     "g": "#808080",
+    "n": "#000080",
+    "b": "#0000FF",
+    "l": "#00FF00",
+    "c": "#00FFFF",
 }
 
 
@@ -65,10 +70,32 @@ def draw(n):
     return px
 
 
-def xpm(n):
-    px = draw(n)
+def logo(n):
+    """The Tarvik Games mark: a white T on a navy tile over four coloured
+    squares, one for each digit of the secret."""
+    px = [[" "] * n for _ in range(n)]
+    s = n / 32
+    for y in range(n):
+        for x in range(n):
+            corner = min(x, y, n - 1 - x, n - 1 - y)
+            if corner >= 1 or (x not in (0, n - 1) and y not in (0, n - 1)):
+                px[y][x] = "n"
+    def box(x0, y0, x1, y1, colour):
+        for y in range(round(y0 * s), round(y1 * s)):
+            for x in range(round(x0 * s), round(x1 * s)):
+                px[y][x] = colour
+    box(7, 4, 25, 8, "w")   # the bar of the T
+    box(14, 8, 18, 21, "w")  # its stem
+    for i, colour in enumerate("rylc"):
+        box(4 + 6.5 * i, 23, 8.5 + 6.5 * i, 28, colour)
+    return px
+
+
+def xpm(n, picture=None):
+    px = (picture or draw)(n)
     used = sorted({p for row in px for p in row})
-    out = ["/* XPM */", f"static const char *tarvik_{n}[] = {{", f'"{n} {n} {len(used)} 1",']
+    name = "logo" if picture is logo else "tarvik"
+    out = ["/* XPM */", f"static const char *{name}_{n}[] = {{", f'"{n} {n} {len(used)} 1",']
     out += [f'"{k} c {PALETTE[k]}",' for k in used]
     out += [f'"{"".join(row)}",' for row in px]
     out[-1] = out[-1].rstrip(",")
@@ -77,4 +104,7 @@ def xpm(n):
 
 
 if __name__ == "__main__":
-    sys.stdout.write(xpm(int(sys.argv[1]) if len(sys.argv) > 1 else 32))
+    if len(sys.argv) > 1 and sys.argv[1] == "logo":
+        sys.stdout.write(xpm(32, logo))
+    else:
+        sys.stdout.write(xpm(int(sys.argv[1]) if len(sys.argv) > 1 else 32))

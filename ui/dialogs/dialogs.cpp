@@ -1,12 +1,136 @@
 #include "dialogs.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 namespace ui {
 
-// The dialogs themselves are still to come; until then the board's
-// outcomes open nothing.
-void showwin(Form&) {}
-void showlost(Form&) {}
-void showgvup(Form&) {}
-void showabout(Form&) {}
+namespace {
+
+constexpr const char* icon = ":/icons/tarvik-32.xpm";
+constexpr const char* logo = ":/icons/logo-32.xpm";
+
+const Window winwindow{"tarvikwin", "You Win   ( ＾__＾ )", 4290, 2790, 2850, 1845, Frame::tool};
+const Window lostwindow{"tarviklost", "You lost ( ; _ ; )", 2760, 2115, 4290, 2865, Frame::tool};
+const Window gvupwindow{"tarvikgvup", "Give Up ( ＾＾ ; )", 3360, 2355, 4650, 2955, Frame::tool};
+const Window aboutwindow{"tarvik2", "", 4305, 3240, 4200, 2595, Frame::tool};
+
+using enum Kind;
+
+// clang-format off
+const Control wincontrols[] = {
+    // kind    name       parent x     y     w     h     caption     points style    tab
+    {label,  "Label1",  "",    120,  240, 2655,  735, "You Win!", 36,    plain,   0},
+    {button, "btnok",   "",   1560, 1200, 1215,  495, "OK",       15.75, cancel,  1},
+    // Below the client area: never seen or clicked, but Tab reaches it.
+    {button, "btnexit", "",   1680, 2400, 1455,  615, "Exit",     18,    plain,   2},
+};
+
+const Control lostcontrols[] = {
+    {label,  "Label1",  "",    120,  240, 2895,  735, "You Lost",  36,    plain,   0},
+    {label,  "Label2",  "",   3120,  480, 1095,  495, "( ; _ ; )", 20.25, plain,   1},
+    {button, "btnok",   "",   1920, 2160, 1095,  495, "OK",        15.75, cancel,  2},
+    {button, "btnend",  "",   3120, 2160, 1095,  495, "Exit",      15.75, plain,   3},
+    {label,  "Label3",  "",      0, 1320, 1815,  495, "Answer is", 20.25, italic,  4},
+    {label,  "disp(3)", "",   3720, 1200,  495,  735, "",          36,    centred, 5},
+    {label,  "disp(2)", "",   3120, 1200,  495,  735, "",          36,    centred, 6},
+    {label,  "disp(1)", "",   2520, 1200,  495,  735, "",          36,    centred, 7},
+    {label,  "disp(0)", "",   1920, 1200,  495,  735, "",          36,    centred, 8},
+};
+
+const Control gvupcontrols[] = {
+    {label,  "Label1",   "",     0,    0, 3375, 1215, "Give Up",   48,    plain,   0},
+    {button, "Command1", "",  2040, 2280, 1215,  495, "OK",        15.75, cancel,  1},
+    {button, "Command2", "",  3360, 2280, 1215,  495, "Exit",      15.75, plain,   2},
+    {label,  "Label2",   "",   120, 1440, 1815,  495, "Answer is", 20.25, italic,  3},
+    {label,  "disp(0)",  "",  1920, 1320,  495,  735, "",          36,    centred, 4},
+    {label,  "disp(1)",  "",  2520, 1320,  615,  735, "",          36,    centred, 5},
+    {label,  "disp(2)",  "",  3240, 1320,  615,  735, "",          36,    centred, 6},
+    {label,  "disp(3)",  "",  3960, 1320,  615,  735, "",          36,    centred, 7},
+    {label,  "Label3",   "",  3360,  480, 1095,  375, "( ^ ^ ; )", 18,    centred, 8},
+};
+
+const Control aboutcontrols[] = {
+    {picture, "icon",     "",  120,  480,  480,  480, icon,                             0,     plain,  -1},
+    {label,   "lblinfo",  "",  720,  480, 1455,  495, "Tarvik ",                        26.25, plain,   1},
+    {label,   "lblinfo2", "", 2280,  840, 1695,  375, "Version 0.05",                   15.75, plain,   2},
+    {label,   "Label2",   "", 2280,  120, 1815,  375, "Tarvik Games",                   20.25, mincho,  4},
+    {picture, "Image1",   "",  240, 1320,  480,  480, logo,                             0,     plain,  -1},
+    {label,   "Label1",   "",  840, 1440, 3135,  375, "(c) 2026 The Tarvik developers", 14.25, plain,   3},
+    {button,  "okbtn",    "", 2880, 1920, 1215,  495, "OK",                             20.25, cancel,  0},
+};
+// clang-format on
+
+void onclick(Form& form, const char* button, void (*action)(Form&)) {
+    QObject::connect(form.control<QPushButton>(button), &QPushButton::clicked, &form,
+                     [&form, action] { action(form); });
+}
+
+void unload(Form& form) {
+    form.close();
+}
+void end(Form&) {
+    endprogram(0);
+}
+
+// The answer comes from the board's tag, one character per label; a tag
+// shorter than four leaves the rest empty.
+void fillanswer(Form& dialog, const Form& board) {
+    const QString answer = board.tag();
+    for (int i = 0; i < 4; ++i) {
+        auto* digit = dialog.control<QLabel>(indexed("disp", i));
+        settext(digit, answer.mid(i, 1));
+        digit->setAccessibleDescription(Form::tr("Answer digit %1").arg(i + 1));
+    }
+}
+
+} // namespace
+
+tarvikwin::tarvikwin(Form& board)
+    : Form(winwindow, wincontrols, &board) {
+    onclick(*this, "btnok", unload);
+    onclick(*this, "btnexit", end);
+}
+
+tarviklost::tarviklost(Form& board)
+    : Form(lostwindow, lostcontrols, &board) {
+    fillanswer(*this, board);
+    onclick(*this, "btnok", unload);
+    onclick(*this, "btnend", end);
+}
+
+tarvikgvup::tarvikgvup(Form& board)
+    : Form(gvupwindow, gvupcontrols, &board) {
+    fillanswer(*this, board);
+    onclick(*this, "Command1", unload);
+    onclick(*this, "Command2", end);
+}
+
+tarvik2::tarvik2(Form& board)
+    : Form(aboutwindow, aboutcontrols, &board) {
+    control(QStringLiteral("icon"))->setAccessibleName(tr("Tarvik icon"));
+    control(QStringLiteral("Image1"))->setAccessibleName(tr("Tarvik Games logo"));
+    onclick(*this, "okbtn", unload);
+}
+
+namespace {
+template <class Dialog> void openmodal(Form& board) {
+    Dialog dialog(board);
+    dialog.showmodal();
+}
+} // namespace
+
+void showwin(Form& board) {
+    openmodal<tarvikwin>(board);
+}
+void showlost(Form& board) {
+    openmodal<tarviklost>(board);
+}
+void showgvup(Form& board) {
+    openmodal<tarvikgvup>(board);
+}
+void showabout(Form& board) {
+    openmodal<tarvik2>(board);
+}
 
 } // namespace ui

@@ -1,0 +1,369 @@
+// The outcome dialogs and the About box, on their own and as the board
+// opens them.
+#include "boardfixture.h"
+#include "dialogs.h"
+#include "fonts.h"
+
+#include <QAccessible>
+#include <QTimer>
+
+#include <functional>
+
+using game::test::Board;
+
+namespace {
+
+// What a dialog showed while it was open.
+struct Seen {
+    QString name, title, focus;
+    QStringList answer; // disp(0) to disp(3), where the dialog has them
+    bool boardblocked = false;
+};
+
+Seen look(ui::Form& d) {
+    Seen s;
+    s.name = d.objectName();
+    s.title = d.windowTitle();
+    s.focus = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    for (int i = 0; i < 4; ++i)
+        if (auto* l = d.control<QLabel>(ui::indexed("disp", i)))
+            s.answer << l->text();
+    return s;
+}
+
+// Runs `open`, which should open a modal dialog; once it is up, records
+// what it shows and lets `close` act on it. A dialog that is not closed is
+// closed after a while so the test fails rather than hangs.
+Seen whenopened(const std::function<void()>& open, const std::function<void(ui::Form&)>& close) {
+    Seen seen;
+    seen.name = "(no dialog)";
+    // Polls, since typing the keys that lead to the dialog may run the
+    // event loop before the dialog is up.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::Form*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        seen = look(*d);
+        seen.boardblocked = d->parentWidget() && QApplication::activeModalWidget() == d &&
+                            d->windowModality() == Qt::ApplicationModal;
+        close(*d);
+        QTimer::singleShot(2000, d, [d] { d->close(); });
+    });
+    poll.start();
+    open();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+void key(ui::Form& d, Qt::Key k) {
+    QTest::keyClick(d.windowHandle(), k);
+}
+
+// Counts the program's ends instead of ending, and unwinds the dialog the
+// way leaving its event loop would.
+struct EndRecorder {
+    EndRecorder() {
+        previous = ui::setprogramend([this](int status) {
+            statuses << status;
+            if (auto* d = QApplication::activeModalWidget())
+                d->close();
+        });
+    }
+    ~EndRecorder() { ui::setprogramend(previous); }
+    QList<int> statuses;
+    std::function<void(int)> previous;
+};
+
+std::unique_ptr<ui::Form> make(const QString& name, ui::Form& board) {
+    if (name == "tarvikwin")
+        return std::make_unique<ui::tarvikwin>(board);
+    if (name == "tarviklost")
+        return std::make_unique<ui::tarviklost>(board);
+    if (name == "tarvikgvup")
+        return std::make_unique<ui::tarvikgvup>(board);
+    return std::make_unique<ui::tarvik2>(board);
+}
+
+const QStringList alldialogs{"tarvikwin", "tarviklost", "tarvikgvup", "tarvik2"};
+
+} // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showTheirTextsCharacterForCharacter_data();
+    void showTheirTextsCharacterForCharacter();
+    void areFixedToolWindowsOwnedByTheBoard();
+    void answerComesFromTheBoardsTag();
+    void closeLikeOk_data();
+    void closeLikeOk();
+    void exitEndsTheProgram_data();
+    void exitEndsTheProgram();
+    void tabInTheWinDialogReachesTheHiddenExit();
+    void lossOpensTheLostDialogWithThisGamesAnswer_data();
+    void lossOpensTheLostDialogWithThisGamesAnswer();
+    void winOpensTheWinDialogAndTheBoardStaysFinished();
+    void infoOpensTheAboutBoxInEveryState();
+    void speakToAScreenReader();
+};
+
+void DialogTest::showTheirTextsCharacterForCharacter_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions"); // name=caption
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("win") << "tarvikwin"
+                         << "You Win   ( ＾__＾ )"
+                         << QStringList{"Label1=You Win!", "btnok=OK", "btnexit=Exit"} << "btnok";
+    QTest::newRow("lost") << "tarviklost"
+                          << "You lost ( ; _ ; )"
+                          << QStringList{"Label1=You Lost", "Label2=( ; _ ; )", "btnok=OK",
+                                         "btnend=Exit", "Label3=Answer is"}
+                          << "btnok";
+    QTest::newRow("give up") << "tarvikgvup"
+                             << "Give Up ( ＾＾ ; )"
+                             << QStringList{"Label1=Give Up", "Command1=OK", "Command2=Exit",
+                                            "Label2=Answer is", "Label3=( ^ ^ ; )"}
+                             << "Command1";
+    QTest::newRow("about") << "tarvik2"
+                           << ""
+                           << QStringList{"lblinfo=Tarvik ", "lblinfo2=Version 0.05",
+                                          "Label2=Tarvik Games",
+                                          "Label1=(c) 2026 The Tarvik developers", "okbtn=OK"}
+                           << "okbtn";
+}
+
+void DialogTest::showTheirTextsCharacterForCharacter() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, focus);
+    Board b;
+    b.window.setTag("0528");
+    auto d = make(dialog, b.window);
+    QCOMPARE(d->objectName(), dialog);
+    QCOMPARE(d->windowTitle(), title);
+    for (const QString& pair : captions) {
+        const QString name = pair.section('=', 0, 0), caption = pair.section('=', 1);
+        QWidget* w = d->control(name);
+        QVERIFY2(w, qPrintable(name));
+        const QString text = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                      : static_cast<QPushButton*>(w)->text();
+        QCOMPARE(text, caption);
+    }
+    QCOMPARE(d->focusWidget()->objectName(), focus);
+    // Every label's text fits its box in the face actually used.
+    for (auto* l : d->findChildren<QLabel*>())
+        QVERIFY2(QFontMetricsF(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                 qPrintable(l->objectName()));
+}
+
+void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
+    Board b;
+    const qreal f = b.window.scale().dpi() / 1440;
+    const QMap<QString, QRect> places{{"tarvikwin", {4290, 2790, 2850, 1845}},
+                                      {"tarviklost", {2760, 2115, 4290, 2865}},
+                                      {"tarvikgvup", {3360, 2355, 4650, 2955}},
+                                      {"tarvik2", {4305, 3240, 4200, 2595}}};
+    for (const QString& name : alldialogs) {
+        auto d = make(name, b.window);
+        const auto flags = d->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        QCOMPARE(d->parentWidget(), &b.window);
+        const QRect t = places[name];
+        QCOMPARE(d->geometry(), QRect(qRound(t.x() * f), qRound(t.y() * f), qRound(t.width() * f),
+                                      qRound(t.height() * f)));
+    }
+    auto about = make("tarvik2", b.window);
+    QCOMPARE(about->control<QLabel>("icon")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(about->control<QLabel>("Image1")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(about->control<QLabel>("Label2")->font().family(), ui::facename(ui::Face::mincho));
+}
+
+void DialogTest::answerComesFromTheBoardsTag() {
+    Board b;
+    for (const QString name : {"tarviklost", "tarvikgvup"}) {
+        b.window.setTag("0528");
+        QCOMPARE(look(*make(name, b.window)).answer, (QStringList{"0", "5", "2", "8"}));
+        b.window.setTag("05"); // a short tag leaves the rest empty
+        QCOMPARE(look(*make(name, b.window)).answer, (QStringList{"0", "5", "", ""}));
+    }
+}
+
+void DialogTest::closeLikeOk_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("way");
+    for (const QString& d : alldialogs)
+        for (const char* way : {"click", "enter", "esc", "close box"})
+            QTest::addRow("%s by %s", qPrintable(d), way) << d << QString(way);
+}
+
+void DialogTest::closeLikeOk() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, way);
+    EndRecorder ends;
+    Board b;
+    b.window.setTag("0123");
+    auto d = make(dialog, b.window);
+    bool unloaded = false;
+    connect(d.get(), &ui::Form::unloaded, [&] { unloaded = true; });
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    if (way == "click")
+        static_cast<QPushButton*>(d->focusWidget())->click();
+    else if (way == "enter")
+        key(*d, Qt::Key_Return);
+    else if (way == "esc")
+        key(*d, Qt::Key_Escape);
+    else
+        d->close();
+    QVERIFY(unloaded);
+    QVERIFY(!d->isVisible());
+    QVERIFY(ends.statuses.isEmpty());
+}
+
+void DialogTest::exitEndsTheProgram_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("win, by Tab and Space") << "tarvikwin"
+                                           << "btnexit";
+    QTest::newRow("lost") << "tarviklost"
+                          << "btnend";
+    QTest::newRow("give up") << "tarvikgvup"
+                             << "Command2";
+}
+
+void DialogTest::exitEndsTheProgram() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, exit);
+    EndRecorder ends;
+    Board b;
+    auto d = make(dialog, b.window);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    if (dialog == "tarvikwin") {
+        key(*d, Qt::Key_Tab);
+        QCOMPARE(d->focusWidget()->objectName(), exit);
+        key(*d, Qt::Key_Space);
+    } else {
+        d->control<QPushButton>(exit)->click();
+    }
+    QCOMPARE(ends.statuses, QList<int>{0});
+}
+
+void DialogTest::tabInTheWinDialogReachesTheHiddenExit() {
+    EndRecorder ends;
+    Board b;
+    ui::tarvikwin d(b.window);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* hidden = d.control("btnexit");
+    QVERIFY(hidden->geometry().top() >= d.height()); // out of the client area
+    QCOMPARE(d.focusWidget()->objectName(), QString("btnok"));
+    key(d, Qt::Key_Tab);
+    QCOMPARE(d.focusWidget(), hidden);
+    key(d, Qt::Key_Tab);
+    QCOMPARE(d.focusWidget()->objectName(), QString("btnok"));
+    key(d, Qt::Key_Tab);
+    key(d, Qt::Key_Return);
+    QCOMPARE(ends.statuses, QList<int>{0});
+}
+
+void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("givenupbefore");
+    QTest::newRow("by a click") << false << false;
+    QTest::newRow("by a typed digit") << true << false;
+    QTest::newRow("by a click, after a give-up") << false << true;
+    QTest::newRow("by a typed digit, after a give-up") << true << true;
+}
+
+void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
+    QFETCH(bool, typed);
+    QFETCH(bool, givenupbefore);
+    Board b;
+    QStringList answer{"0", "1", "2", "3"};
+    if (givenupbefore) {
+        const Seen gvup = whenopened([&] { b.button("giveup")->click(); },
+                                     [](ui::Form& d) { key(d, Qt::Key_Return); });
+        QCOMPARE(gvup.name, QString("tarvikgvup"));
+        QCOMPARE(gvup.answer.join(""), b.line(0).mid(QString("Answer is ").size()));
+        b.button("restart")->click();
+        answer = QStringList{"1", "9", "0", "2"};
+    }
+    b.nineteenmisses();
+    const Seen lost = whenopened([&] { typed ? b.type("9870") : b.click("9870"); },
+                                 [](ui::Form& d) { d.control<QPushButton>("btnok")->click(); });
+    QCOMPARE(lost.name, QString("tarviklost"));
+    QCOMPARE(lost.answer, answer);
+    QCOMPARE(lost.focus, QString("btnok"));
+    QVERIFY(lost.boardblocked);
+    QVERIFY(b.window.board().finished());
+    QCOMPARE(b.boxes(), answer.join(""));
+}
+
+void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
+    Board b;
+    const Seen win =
+        whenopened([&] { b.type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
+    QCOMPARE(win.name, QString("tarvikwin"));
+    QCOMPARE(win.title, QString("You Win   ( ＾__＾ )"));
+    QCOMPARE(b.line(0), QString("0123 BINGO!!"));
+    QVERIFY(b.window.board().finished());
+    // Nothing more opens: the game is over until Restart.
+    QCOMPARE(whenopened([&] { b.type("4567"); }, [](ui::Form& d) { d.close(); }).name,
+             QString("(no dialog)"));
+}
+
+void DialogTest::infoOpensTheAboutBoxInEveryState() {
+    Board b;
+    auto state = [&] {
+        QStringList s{b.boxes(), b.text("tdsp"), b.window.tag()};
+        for (int k = 0; k < 20; ++k)
+            s << b.line(k);
+        return s;
+    };
+    auto info = [&] {
+        const QStringList before = state();
+        const Seen about = whenopened([&] { b.button("cmdinfo")->click(); },
+                                      [](ui::Form& d) { key(d, Qt::Key_Escape); });
+        QCOMPARE(about.name, QString("tarvik2"));
+        QCOMPARE(about.focus, QString("okbtn"));
+        QCOMPARE(state(), before);
+    };
+    info();
+    b.click("12");
+    info();
+    b.click("34");
+    info();
+    whenopened([&] { b.button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
+    info();
+}
+
+void DialogTest::speakToAScreenReader() {
+    Board b;
+    b.window.setTag("0528");
+    for (const QString& name : alldialogs) {
+        auto d = make(name, b.window);
+        for (auto* button : d->findChildren<QPushButton*>()) {
+            auto* iface = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(iface->text(QAccessible::Name), button->text());
+        }
+        for (int i = 0; i < 4; ++i)
+            if (auto* digit = d->control(ui::indexed("disp", i))) {
+                auto* iface = QAccessible::queryAccessibleInterface(digit);
+                QCOMPARE(iface->text(QAccessible::Name), QString("0528")[i]);
+                QCOMPARE(iface->text(QAccessible::Description),
+                         QString("Answer digit %1").arg(i + 1));
+            }
+    }
+}
+
+QTEST_MAIN(DialogTest)
+#include "dialog_test.moc"
