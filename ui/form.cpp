@@ -164,11 +164,9 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keypreview_) {
         // A key event the focused control ignores is sent on to each of its
         // parents, and the filter sees every step: only the first receiver,
-        // the focus widget (or the window when nothing has the focus),
-        // counts as the character being typed.
-        QWidget* first = QApplication::focusWidget();
-        if (!first || first->window() != this)
-            first = this;
+        // this window's focus widget (or the window when nothing has the
+        // focus), counts as the character being typed.
+        QWidget* first = focusWidget() ? focusWidget() : this;
         if (watched == first)
             for (QChar unit : typedtext(*static_cast<QKeyEvent*>(event)))
                 keypreview_(unit.unicode());

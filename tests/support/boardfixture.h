@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace game::test {
@@ -21,10 +22,21 @@ inline std::unique_ptr<Scripted> twogames() {
 }
 
 struct Board {
-    Board()
+    // Tests of the board alone let each dialog that opens be closed at
+    // once, as by OK; tests of the dialogs look at them first.
+    enum Dialogs { kept, dismissed };
+
+    explicit Board(Dialogs dialogs = kept)
         : window(twogames(), 7) {
         window.show();
         ok = QTest::qWaitForWindowActive(&window);
+        if (dialogs == dismissed) {
+            QObject::connect(&dismiss, &QTimer::timeout, [] {
+                if (auto* d = QApplication::activeModalWidget())
+                    d->close();
+            });
+            dismiss.start(0);
+        }
     }
     QPushButton* button(const QString& name) { return window.control<QPushButton>(name); }
     QString text(const QString& name) const {
@@ -52,7 +64,13 @@ struct Board {
             QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(c.toUpper().unicode()),
                                 QString(c), Qt::NoModifier);
     }
+    // Access keys act in the active window only; a closed dialog hands
+    // the activation back to the board, though not at once.
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (!window.isActiveWindow()) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
         QTest::keyClick(window.windowHandle(), k, m);
     }
     void focus(const QString& name) { window.control(name)->setFocus(); }
@@ -65,6 +83,7 @@ struct Board {
 
     ui::tarvik window;
     bool ok = false;
+    QTimer dismiss;
 };
 
 } // namespace game::test

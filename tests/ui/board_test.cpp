@@ -30,7 +30,7 @@ private slots:
 };
 
 void BoardTest::startsBlankWithTheDebugText() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     QCOMPARE(b.window.windowTitle(), QString("Tarvik Version 0.05"));
     QCOMPARE(b.text("tdsp"), QString("0123 0123"));
@@ -53,7 +53,7 @@ void BoardTest::playsAGuessByClicksOrKeys_data() {
 
 void BoardTest::playsAGuessByClicksOrKeys() {
     QFETCH(bool, keys);
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     auto enter = [&](const QString& digits) { keys ? b.type(digits) : b.click(digits); };
     enter("12");
@@ -130,18 +130,18 @@ void BoardTest::showsTheCodeOfEveryTypedCharacter() {
     QFETCH(QString, text);
     QFETCH(QString, code);
     QFETCH(QString, boxes);
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     // On the picture box no key clicks a button, so only the preview acts.
     b.focus("Picture1");
     auto send = [&] {
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(key), text,
+        QTest::sendKeyEvent(QTest::Click, b.window.windowHandle(), Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
     };
     send();
     QCOMPARE(b.text("tdsp"), code);
     QCOMPARE(b.boxes(), boxes);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("Picture1"));
+    QCOMPARE(b.window.focusWidget()->objectName(), QString("Picture1"));
 
     // After the end of a game the code is still shown; nothing else changes.
     b.window.control<QPushButton>("giveup")->click();
@@ -155,7 +155,7 @@ void BoardTest::showsTheCodeOfEveryTypedCharacter() {
 }
 
 void BoardTest::spaceOnTheOpenedWindowClicksZero() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("btn(0)"));
     b.key(Qt::Key_Space);
@@ -164,7 +164,7 @@ void BoardTest::spaceOnTheOpenedWindowClicksZero() {
 }
 
 void BoardTest::enterClicksTheFocusedButtonEscNothing() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     b.focus("btn(4)");
     b.key(Qt::Key_Return);
@@ -177,7 +177,7 @@ void BoardTest::enterClicksTheFocusedButtonEscNothing() {
 }
 
 void BoardTest::tabGoesRoundInTabIndexOrder() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     QStringList order;
     for (int i = 0; i < 10; ++i)
@@ -202,7 +202,7 @@ void BoardTest::tabGoesRoundInTabIndexOrder() {
 }
 
 void BoardTest::deleteAndItsAccessKey() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     b.click("12");
     b.button("syusei")->click();
@@ -219,7 +219,7 @@ void BoardTest::deleteAndItsAccessKey() {
 }
 
 void BoardTest::giveUpWritesTheAnswerAndTheTag() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     b.click("4567");
     b.click("89");
@@ -235,7 +235,7 @@ void BoardTest::giveUpWritesTheAnswerAndTheTag() {
 }
 
 void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     b.nineteenmisses();
     b.type("987");
@@ -247,7 +247,7 @@ void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
 }
 
 void BoardTest::restartBlanksAndShowsTheNewDebugText() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     b.nineteenmisses();
     b.click("9870");
@@ -263,7 +263,7 @@ void BoardTest::restartBlanksAndShowsTheNewDebugText() {
 }
 
 void BoardTest::speaksToAScreenReader() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     auto name = [&](const QString& control) {
         auto* iface = QAccessible::queryAccessibleInterface(b.window.control(control));
@@ -284,7 +284,7 @@ void BoardTest::speaksToAScreenReader() {
 // Each control's place and size in device pixels is its twips at the
 // screen's DPI. The same test runs at 96 and 144 DPI.
 void BoardTest::layoutIsInTwips() {
-    Board b;
+    Board b(Board::dismissed);
     QVERIFY(b.ok);
     const QScreen* screen = b.window.screen();
     const qreal dpi = screen->logicalDotsPerInch() * b.window.devicePixelRatioF();
