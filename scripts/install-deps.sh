@@ -13,7 +13,7 @@ packages=(
   # Japanese faces that stand in for the ones the layout names
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # tests of the real binary on a real X server, and screenshots
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
 )
 
 missing=()

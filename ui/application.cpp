@@ -1,7 +1,5 @@
 #include "application.h"
 
-#include "fonts.h"
-
 #include <QIcon>
 
 #include <cstdio>
@@ -65,7 +63,6 @@ Application::Application(int& argc, char** argv)
 
     setApplicationName(QStringLiteral("tarvik"));
     setApplicationVersion(QStringLiteral(TARVIK_VERSION));
-    installfontsubstitutes();
 }
 
 } // namespace ui

@@ -27,6 +27,8 @@ void installfontsubstitutes() {
 }
 
 QFont font(Face face, qreal points, bool italic) {
+    static const bool substituted = (installfontsubstitutes(), true);
+    Q_UNUSED(substituted);
     QFont f(facename(face));
     f.setStyleHint(face == Face::gothic ? QFont::SansSerif : QFont::Serif);
     f.setPointSizeF(points);

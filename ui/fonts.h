@@ -10,7 +10,7 @@ enum class Face { gothic, mincho };
 
 // The face names as the layouts give them.
 QString facename(Face face);
-// Registers the stand-ins; call once, before the first window is built.
+// Registers the stand-ins; font() does so before it first makes a font.
 void installfontsubstitutes();
 QFont font(Face face, qreal points, bool italic = false);
 

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -38,6 +39,18 @@ QString spoken(const QString& caption) {
     QString s = caption;
     s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     return s.normalized(QString::NormalizationForm_KC);
+}
+
+// Full-width forms the face cannot draw fall back to their plain forms
+// ("７" to "7"), so a machine with no Japanese face still shows a digit
+// rather than an empty box.
+QString drawable(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    QString out;
+    for (QChar c : text)
+        out +=
+            metrics.inFont(c) ? QString(c) : QString(c).normalized(QString::NormalizationForm_KC);
+    return out;
 }
 
 std::function<void(int)>& programend() {
@@ -94,7 +107,7 @@ QWidget* Form::build(const Control& c) {
         break;
     }
     case Kind::button: {
-        auto* button = new Button(caption, parent);
+        auto* button = new Button(parent);
         button->setAutoDefault(false);
         button->setAccessibleName(spoken(caption));
         if (c.style & cancel)
@@ -142,6 +155,8 @@ QWidget* Form::build(const Control& c) {
         w->setFocusPolicy(Qt::NoFocus);
     if (c.kind == Kind::label)
         settext(static_cast<QLabel*>(w), caption);
+    if (c.kind == Kind::button)
+        static_cast<QPushButton*>(w)->setText(drawable(caption, w->font()));
     return w;
 }
 

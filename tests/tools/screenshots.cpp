@@ -14,8 +14,7 @@ using game::test::Scripted;
 
 namespace {
 
-void save(QWidget& w, const QString& file)
-{
+void save(QWidget& w, const QString& file) {
     w.show();
     QTest::qWait(200);
     w.grab().save(file);
@@ -23,8 +22,7 @@ void save(QWidget& w, const QString& file)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     ui::Application app(argc, argv);
     const QDir out(argc > 1 ? argv[1] : "docs");
     // Answer 0 5 2 8, a few guesses on the board.

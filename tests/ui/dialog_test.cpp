@@ -108,6 +108,7 @@ private slots:
     void winOpensTheWinDialogAndTheBoardStaysFinished();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
+    void everyTextHasItsGlyphs();
 };
 
 void DialogTest::showTheirTextsCharacterForCharacter_data() {
@@ -363,6 +364,29 @@ void DialogTest::speakToAScreenReader() {
                          QString("Answer digit %1").arg(i + 1));
             }
     }
+}
+
+// Whatever faces are installed, no caption is left to boxes of missing
+// glyphs. This runs with and without the Japanese faces installed.
+void DialogTest::everyTextHasItsGlyphs() {
+    Board b;
+    b.window.setTag("0528");
+    b.type("1234");
+    QList<QWidget*> windows{&b.window};
+    std::vector<std::unique_ptr<ui::Form>> dialogs;
+    for (const QString& name : alldialogs)
+        windows << dialogs.emplace_back(make(name, b.window)).get();
+    for (QWidget* w : windows) {
+        for (auto* label : w->findChildren<QLabel*>())
+            for (QChar c : label->text())
+                QVERIFY2(QFontMetrics(label->font()).inFont(c), qPrintable(label->objectName()));
+        for (auto* button : w->findChildren<QPushButton*>())
+            for (QChar c : button->text())
+                QVERIFY2(c == '&' || QFontMetrics(button->font()).inFont(c),
+                         qPrintable(button->objectName()));
+    }
+    qInfo("the board's entry boxes are drawn in %s",
+          qPrintable(QFontInfo(b.window.control("dbox(0)")->font()).family()));
 }
 
 QTEST_MAIN(DialogTest)

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The board on a real X server: its title and size, and guesses played by
+# typing and by clicking the keypad, seen in the window's pixels.
+source "$(dirname "$0")/lib.sh"
+game=$1
+start_x
+start_game "$game"
+
+read -r w h < <(xdotool getwindowgeometry "$board" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+[ "$w x $h" = "490 x 297" ] || fail "board is $w x $h, not 490 x 297 (7350 x 4455 twips at 96 DPI)"
+echo "ok: title and size $w x $h"
+
+# The entry boxes (inside waku1) and the first history line, in pixels.
+boxes=(8 16 192 65)
+line0=(232 32 113 25)
+grab blankboxes "${boxes[@]}"
+grab blankline "${line0[@]}"
+
+xdotool type --window "$board" --delay 40 "12"
+sleep 0.3
+grab typed "${boxes[@]}"
+same typed blankboxes && fail "typed digits do not show in the entry boxes"
+
+xdotool key --window "$board" --clearmodifiers alt+r
+sleep 0.3
+grab restarted "${boxes[@]}"
+same restarted blankboxes || fail "Restart did not blank the entry boxes"
+
+# Keypad: btn(1) at 240,3000 twips and btn(2) at 840,3000 (16,200 and 56,200 px).
+xdotool mousemove --window "$board" 32 220 click 1
+xdotool mousemove --window "$board" 72 220 click 1
+sleep 0.3
+grab clicked "${boxes[@]}"
+same clicked typed || fail "clicking 1 and 2 does not show what typing 1 and 2 does"
+echo "ok: typed and clicked digits show alike in the entry boxes"
+
+xdotool type --window "$board" --delay 40 "34"
+sleep 0.3
+grab judged "${line0[@]}"
+same judged blankline && fail "a full guess wrote no history line"
+xdotool key --window "$board" --clearmodifiers alt+r
+sleep 0.3
+grab cleared "${line0[@]}"
+same cleared blankline || fail "Restart did not clear the history"
+echo "ok: a guess writes a history line, Restart clears it"
+
+xdotool key --window "$board" --clearmodifiers alt+e
+wait_exit
+[ "$status" = 0 ] || fail "Alt+E did not end the game with status 0"
+exit 0
