@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build run test sanitize clean
+.PHONY: all deps configure build run test sanitize package clean
 
 all: build
 
@@ -34,6 +34,10 @@ sanitize: deps
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package, tarvik_1.00_amd64.deb, in build/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -14,6 +14,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # tests of the real binary on a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  # packaging, and the validators its tests use
+  desktop-file-utils appstream man-db groff-base dpkg-dev binutils-mingw-w64-i686
 )
 
 missing=()

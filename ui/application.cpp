@@ -63,6 +63,7 @@ Application::Application(int& argc, char** argv)
 
     setApplicationName(QStringLiteral("tarvik"));
     setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+    setDesktopFileName(QStringLiteral(TARVIK_ID));
 }
 
 } // namespace ui

@@ -5,6 +5,8 @@ others are the same design for the desktop's icon theme.
 
     python3 draw.py 32 > tarvik-32.xpm
     python3 draw.py logo > logo-32.xpm   (the About box's maker's mark)
+    for n in 16 22 24 32 48 64 128 256; do   (the icon theme's sizes)
+        python3 draw.py $n > /tmp/t.xpm; convert /tmp/t.xpm tarvik-$n.png; done
 """
 import math
 import sys
@@ -60,11 +62,11 @@ def draw(n):
     s = n / 32
     tip = (c + 1.5 * s, c - 1.5 * s)  # stuck just above and right of the centre
     # The dart comes in from the top right: steel point, yellow barrel, red flights.
-    line(tip[0], tip[1], tip[0] + 3 * s, tip[1] - 3 * s, 0, "g")
+    line(tip[0], tip[1], tip[0] + 3 * s, tip[1] - 3 * s, int(s * 0.6), "g")
     line(tip[0] + 3 * s, tip[1] - 3 * s, tip[0] + 8 * s, tip[1] - 8 * s, max(1, round(s)), "y")
-    line(tip[0] + 4 * s, tip[1] - 4 * s, tip[0] + 7 * s, tip[1] - 7 * s, 0, "o")
+    line(tip[0] + 4 * s, tip[1] - 4 * s, tip[0] + 7 * s, tip[1] - 7 * s, int(s * 0.3), "o")
     fx, fy = tip[0] + 8 * s, tip[1] - 8 * s
-    line(fx, fy, fx + 5 * s, fy - 5 * s, 0, "m")
+    line(fx, fy, fx + 5 * s, fy - 5 * s, int(s * 0.5), "m")
     line(fx + 1 * s, fy - 1 * s, fx + 5 * s, fy - 1 * s, max(1, round(s)), "r")
     line(fx + 1 * s, fy - 1 * s, fx + 1 * s, fy - 5 * s, max(1, round(s)), "r")
     return px

@@ -55,6 +55,14 @@ std::vector<Control> boardcontrols() {
 
 } // namespace
 
+// Every size drawn, so the window system picks the best for the screen.
+static QIcon programicon() {
+    QIcon icon(QStringLiteral(":/icons/tarvik-32.xpm"));
+    for (int size : {16, 22, 24, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tarvik-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 std::uint64_t tarvik::timeofday() {
     return static_cast<std::uint64_t>(QTime::currentTime().msecsSinceStartOfDay());
 }
@@ -66,7 +74,7 @@ tarvik::tarvik(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
     , dbox_(array<QLabel, game::answerlength>("dbox"))
     , disp_(array<QLabel, game::maxtries>("disp"))
     , tdsp_(control<QLineEdit>("tdsp")) {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tarvik-32.xpm")));
+    setWindowIcon(programicon());
     for (int i = 0; i < game::answerlength; ++i)
         dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
     for (int k = 0; k < game::maxtries; ++k)

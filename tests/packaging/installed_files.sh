@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary DESTDIR puts every file in its place,
+# under the prefix given, and nothing else.
+set -u
+build=$1
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+DESTDIR="$dest" cmake --install "$build" --prefix /opt/tarvik-test >/dev/null ||
+  { echo "FAIL: cmake --install failed"; exit 1; }
+expected=$(cat <<'LIST'
+/opt/tarvik-test/bin/tarvik
+/opt/tarvik-test/share/applications/org.tarvikgame.Tarvik.desktop
+/opt/tarvik-test/share/doc/tarvik/copyright
+/opt/tarvik-test/share/icons/hicolor/128x128/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/16x16/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/22x22/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/24x24/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/256x256/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/32x32/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/48x48/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/64x64/apps/org.tarvikgame.Tarvik.png
+/opt/tarvik-test/share/icons/hicolor/scalable/apps/org.tarvikgame.Tarvik.svg
+/opt/tarvik-test/share/man/man6/tarvik.6.gz
+/opt/tarvik-test/share/metainfo/org.tarvikgame.Tarvik.metainfo.xml
+LIST
+)
+actual=$(cd "$dest" && find . -type f | sed 's|^\.||' | sort)
+if [ "$actual" != "$expected" ]; then
+  echo "FAIL: installed files differ from the expected list:"
+  diff <(echo "$expected") <(echo "$actual")
+  exit 1
+fi
+# Each icon is the size its folder says.
+for f in "$dest"/opt/tarvik-test/share/icons/hicolor/*x*/apps/*.png; do
+  size=$(basename "$(dirname "$(dirname "$f")")")
+  got=$(identify -format '%wx%h' "$f")
+  [ "$got" = "$size" ] || { echo "FAIL: $f is $got"; exit 1; }
+done
+gzip -t "$dest/opt/tarvik-test/share/man/man6/tarvik.6.gz" || { echo "FAIL: man page not gzip"; exit 1; }
+echo "ok: $(echo "$actual" | wc -l) files in place"
