@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build run test sanitize package clean
+.PHONY: all deps configure build run test sanitize package bench clean
 
 all: build
 
@@ -34,6 +34,12 @@ sanitize: deps
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Start-up time and memory against an empty Qt window, and key handling.
+bench: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@bash bench/run.sh $(BUILD)
 
 # The Debian package, tarvik_1.00_amd64.deb, in build/.
 package: build

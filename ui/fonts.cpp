@@ -33,6 +33,7 @@ QFont font(Face face, qreal points, bool italic) {
     f.setStyleHint(face == Face::gothic ? QFont::SansSerif : QFont::Serif);
     f.setPointSizeF(points);
     f.setItalic(italic);
+    f.setStyleStrategy(QFont::NoFontMerging);
     return f;
 }
 

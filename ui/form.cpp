@@ -203,10 +203,17 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void settext(QLabel* label, const QString& text) {
+    // A refresh sets every label; most keep their text, and measuring and
+    // refonting them all would cost more than the rest of a key press.
+    if (label->text() == text)
+        return;
     QFont f = label->font();
     f.setStretch(QFont::AnyStretch);
     const qreal room = label->contentsRect().width() - 2 * label->margin();
-    const qreal natural = QFontMetricsF(f).horizontalAdvance(text);
+    // Measuring loads the face at that size; an empty label needs neither,
+    // which keeps the blank board's start-up from loading faces it does
+    // not draw yet.
+    const qreal natural = text.isEmpty() ? 0 : QFontMetricsF(f).horizontalAdvance(text);
     if (natural > room && room > 0) {
         // Glyph advances do not scale exactly with the stretch, so step
         // down from the estimate until the text really fits.
@@ -218,7 +225,8 @@ void settext(QLabel* label, const QString& text) {
         }
         f.setStretch(stretch);
     }
-    label->setFont(f);
+    if (f.stretch() != label->font().stretch())
+        label->setFont(f);
     label->setText(text);
 }
 

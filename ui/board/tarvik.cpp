@@ -58,7 +58,7 @@ std::vector<Control> boardcontrols() {
 // Every size drawn, so the window system picks the best for the screen.
 static QIcon programicon() {
     QIcon icon(QStringLiteral(":/icons/tarvik-32.xpm"));
-    for (int size : {16, 22, 24, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 48, 64})
         icon.addFile(QStringLiteral(":/icons/tarvik-%1.png").arg(size), QSize(size, size));
     return icon;
 }
