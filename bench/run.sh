@@ -43,5 +43,5 @@ for ref in reference reference_label; do
 done
 
 echo "key handling (offscreen):"
-QT_QPA_PLATFORM=offscreen "$build/bench/keys_bench" -minimumtotal 500 2>/dev/null |
+QT_QPA_PLATFORM=offscreen "$build/bench/keys_bench" -minimumtotal 300 -median 5 2>/dev/null |
   grep -E -A1 '^RESULT' | grep -v -- '--' | sed 's/^/  /'
