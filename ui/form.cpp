@@ -103,6 +103,9 @@ QWidget* Form::build(const Control& c) {
         label->setAlignment(c.style & centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
         if (c.style & border)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // An opaque label also spares its parents a repaint when its text
+        // changes, which is most of what a key press costs.
+        label->setAutoFillBackground(!(c.style & transparent));
         w = label;
         break;
     }

@@ -21,12 +21,13 @@ enum class Kind { label, button, frame, picturebox, picture, textfield };
 // Style bits of a control.
 enum Style : unsigned {
     plain = 0,
-    border = 1 << 0,     // single-line border
-    centred = 1 << 1,    // text centred
-    italic = 1 << 2,     //
-    cancel = 1 << 3,     // clicked by Esc while the window is active
-    mincho = 1 << 4,     // the serif face instead of the sans
-    windowback = 1 << 5, // filled with the system's window-background colour
+    border = 1 << 0,      // single-line border
+    centred = 1 << 1,     // text centred
+    italic = 1 << 2,      // italic face
+    cancel = 1 << 3,      // clicked by Esc while the window is active
+    mincho = 1 << 4,      // the serif face instead of the sans
+    windowback = 1 << 5,  // filled with the system's window-background colour
+    transparent = 1 << 6, // a label that shows its parent through; others are opaque
 };
 
 struct Control {

@@ -49,7 +49,7 @@ std::vector<Control> boardcontrols() {
     // The history reads down the left column, then down the right one.
     for (int k = 0; k < game::maxtries; ++k)
         c.push_back({label, indexed("disp", k), "Picture1", k < 10 ? 120 : 1920,
-                     120 + 360 * (k % 10), 1695, 375, "", 12, plain, 23 + k});
+                     120 + 360 * (k % 10), 1695, 375, "", 12, transparent, 23 + k});
     return c;
 }
 
