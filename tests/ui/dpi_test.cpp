@@ -1,0 +1,109 @@
+// The layout at any DPI: every control of every window, in device pixels,
+// is its 96 DPI geometry times DPI / 96, and every label's text fits its
+// box in the face actually used. Run once at 96 DPI to write the reference
+// (TARVIK_GEOMETRY_OUT), then at other DPIs to compare (TARVIK_GEOMETRY_IN).
+#include "boardfixture.h"
+#include "dialogs.h"
+
+#include <QFile>
+#include <QScreen>
+
+using game::test::Board;
+
+class DpiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyControlScalesAndEveryTextFits();
+};
+
+namespace {
+
+// Every widget of a window, by window and name, in device pixels; the
+// window itself by its place on the screen.
+void collect(QWidget& window, QMap<QString, QRectF>& out) {
+    const qreal dpr = window.devicePixelRatioF();
+    auto device = [dpr](const QRect& r) {
+        return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+    };
+    out[window.objectName()] = device(window.geometry());
+    for (auto* w : window.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty())
+            out[window.objectName() + "/" + w->objectName()] = device(w->geometry());
+}
+
+} // namespace
+
+void DpiTest::everyControlScalesAndEveryTextFits() {
+    Board b;
+    QVERIFY(b.ok);
+    b.window.setTag("0528");
+    b.click("1234");
+    b.click("5678");
+    b.click("0591");
+    QMap<QString, QRectF> geometry;
+    collect(b.window, geometry);
+    std::vector<std::unique_ptr<ui::Form>> dialogs;
+    dialogs.push_back(std::make_unique<ui::tarvikwin>(b.window));
+    dialogs.push_back(std::make_unique<ui::tarviklost>(b.window));
+    dialogs.push_back(std::make_unique<ui::tarvikgvup>(b.window));
+    dialogs.push_back(std::make_unique<ui::tarvik2>(b.window));
+    QList<QWidget*> windows{&b.window};
+    for (auto& d : dialogs) {
+        collect(*d, geometry);
+        windows << d.get();
+    }
+
+    for (QWidget* w : windows)
+        for (auto* label : w->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                QVERIFY2(
+                    QFontMetricsF(label->font()).horizontalAdvance(label->text()) <=
+                        label->contentsRect().width(),
+                    qPrintable(w->objectName() + "/" + label->objectName() + ": " + label->text()));
+
+    const qreal dpi = b.window.screen()->logicalDotsPerInch() * b.window.devicePixelRatioF();
+    if (const QString out = qEnvironmentVariable("TARVIK_GEOMETRY_OUT"); !out.isEmpty()) {
+        QCOMPARE(dpi, 96.0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (auto it = geometry.cbegin(); it != geometry.cend(); ++it)
+            f.write(QString("%1 %2 %3 %4 %5\n")
+                        .arg(it.key())
+                        .arg(it->x())
+                        .arg(it->y())
+                        .arg(it->width())
+                        .arg(it->height())
+                        .toUtf8());
+        return;
+    }
+    QFile f(qEnvironmentVariable("TARVIK_GEOMETRY_IN"));
+    QVERIFY2(f.open(QIODevice::ReadOnly), "no 96 DPI reference to compare with");
+    const qreal factor = dpi / 96;
+    QVERIFY2(factor > 1.4, qPrintable(QString("DPI is %1").arg(dpi)));
+    int compared = 0;
+    while (!f.atEnd()) {
+        const QStringList p = QString::fromUtf8(f.readLine()).split(' ');
+        QVERIFY2(geometry.contains(p[0]), qPrintable(p[0]));
+        const QRectF at96(p[1].toDouble(), p[2].toDouble(), p[3].toDouble(), p[4].toDouble());
+        const QRectF now = geometry[p[0]];
+        // Twips are rounded to whole pixels at each DPI, half a pixel each
+        // time: the 96 DPI half-pixel grows with the factor.
+        auto near = [&](qreal a, qreal b) {
+            return std::abs(a * factor - b) <= 0.5 * factor + 0.5 + 1e-6;
+        };
+        QVERIFY2(near(at96.x(), now.x()) && near(at96.y(), now.y()) &&
+                     near(at96.width(), now.width()) && near(at96.height(), now.height()),
+                 qPrintable(QString("%1: %2,%3 %4x%5 at %6 DPI")
+                                .arg(p[0])
+                                .arg(now.x())
+                                .arg(now.y())
+                                .arg(now.width())
+                                .arg(now.height())
+                                .arg(dpi)));
+        ++compared;
+    }
+    QCOMPARE(compared, geometry.size());
+}
+
+QTEST_MAIN(DpiTest)
+#include "dpi_test.moc"
