@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -176,7 +178,8 @@ TEST(Board, NewGameClearsEverythingAndContinuesTheSequence) {
     EXPECT_EQ(g.type("1902"), Outcome::won);
 }
 
-// Random moves on one board, with the invariants checked after each.
+// A million random moves on one board, many games, with the invariants
+// checked after each move.
 TEST(Board, InvariantsHoldOverLongRandomPlay) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -184,9 +187,13 @@ TEST(Board, InvariantsHoldOverLongRandomPlay) {
     Board board;
     board.startup(seed);
     bool ended = false;
-    int newgames = 0;
-    for (int move = 0; move < 200000; ++move) {
-        const int kind = std::uniform_int_distribution<>(0, 99)(pick);
+    std::array<int, 6> outcomes{};
+    for (int move = 0; move < 1'000'000; ++move) {
+        // A finished game is mostly left soon, so most moves are real play.
+        int kind = std::uniform_int_distribution<>(0, 99)(pick);
+        if (board.finished() && kind < 70)
+            kind = 99;
+        const bool wasfinished = board.finished();
         const auto before = board.history();
         const int beforetries = board.tries();
         Outcome out = Outcome::refused;
@@ -198,13 +205,19 @@ TEST(Board, InvariantsHoldOverLongRandomPlay) {
             out = board.resign();
         } else {
             board.newgame();
-            ++newgames;
             ended = false;
         }
+        ++outcomes[static_cast<int>(out)];
         if (out == Outcome::won || out == Outcome::lost || out == Outcome::givenup)
             ended = true;
 
         ASSERT_EQ(board.finished(), ended) << "move " << move;
+        if (wasfinished && kind < 97) {
+            ASSERT_EQ(out, Outcome::refused) << "move " << move;
+        }
+        if (out == Outcome::judged || out == Outcome::won || out == Outcome::lost) {
+            ASSERT_EQ(board.tries(), beforetries + 1) << "move " << move;
+        }
         ASSERT_GE(board.tries(), 0);
         ASSERT_LE(board.tries(), maxtries);
         ASSERT_GE(board.inpos(), 0);
@@ -233,5 +246,9 @@ TEST(Board, InvariantsHoldOverLongRandomPlay) {
             }
         }
     }
-    EXPECT_GT(newgames, 0);
+    std::cout << "outcomes: refused " << outcomes[0] << ", placed " << outcomes[1] << ", judged "
+              << outcomes[2] << ", won " << outcomes[3] << ", lost " << outcomes[4] << ", given up "
+              << outcomes[5] << "\n";
+    EXPECT_GT(outcomes[static_cast<int>(Outcome::lost)], 0);
+    EXPECT_GT(outcomes[static_cast<int>(Outcome::givenup)], 0);
 }

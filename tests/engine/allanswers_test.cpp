@@ -1,12 +1,11 @@
-// Long runs over the engine: a million random moves with the invariants
-// checked after each, and every possible answer played to a win.
+// Every possible answer played to a win through the board's own moves, each
+// history line checked against a count made another way.
 #include "board.h"
 #include "scripted.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <set>
 
 using namespace game;
@@ -64,7 +63,7 @@ std::string expectedline(const std::array<int, 4>& guess, std::pair<int, int> hp
 
 } // namespace
 
-TEST(LongRun, EveryAnswerIsWonByAConsistentGuesser) {
+TEST(AllAnswers, EachIsWonByAConsistentGuesser) {
     const auto all = allanswers();
     ASSERT_EQ(all.size(), 5040u);
     int most = 0;
@@ -90,49 +89,4 @@ TEST(LongRun, EveryAnswerIsWonByAConsistentGuesser) {
         most = std::max(most, tries);
     }
     std::cout << "all 5040 answers won, in at most " << most << " guesses\n";
-}
-
-TEST(LongRun, AMillionRandomMovesKeepTheInvariants) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 pick(seed);
-    Board board;
-    board.startup(seed);
-    std::array<int, 6> outcomes{};
-    for (long move = 0; move < 1'000'000; ++move) {
-        // A finished game is mostly left soon, so most moves are real play.
-        int kind = std::uniform_int_distribution<>(0, 99)(pick);
-        if (board.finished() && kind < 70)
-            kind = 99;
-        const int before = board.tries();
-        const bool wasfinished = board.finished();
-        Outcome out = Outcome::refused;
-        if (kind < 85)
-            out = board.putdigit(kind % 10);
-        else if (kind < 95)
-            board.deldigit();
-        else if (kind < 98)
-            out = board.resign();
-        else
-            board.newgame();
-        ++outcomes[static_cast<int>(out)];
-
-        const bool ends = out == Outcome::won || out == Outcome::lost || out == Outcome::givenup;
-        ASSERT_EQ(board.finished(), kind >= 98 ? false : wasfinished || ends) << "move " << move;
-        ASSERT_TRUE(board.tries() <= maxtries && board.inpos() < 4) << "move " << move;
-        if (wasfinished && kind < 98) {
-            ASSERT_EQ(out, Outcome::refused);
-        }
-        if (out == Outcome::judged || out == Outcome::won || out == Outcome::lost) {
-            ASSERT_EQ(board.tries(), before + 1);
-        }
-        if (!board.finished()) {
-            ASSERT_LT(board.tries(), maxtries);
-        }
-    }
-    std::cout << "outcomes: refused " << outcomes[0] << ", placed " << outcomes[1] << ", judged "
-              << outcomes[2] << ", won " << outcomes[3] << ", lost " << outcomes[4] << ", given up "
-              << outcomes[5] << "\n";
-    EXPECT_GT(outcomes[static_cast<int>(Outcome::lost)], 0);
-    EXPECT_GT(outcomes[static_cast<int>(Outcome::givenup)], 0);
 }
