@@ -55,7 +55,9 @@ std::vector<Control> boardcontrols() {
 
 } // namespace
 
-// Every size drawn, so the window system picks the best for the screen.
+// The sizes window systems ask of a window, up to twice the 32 x 32 picture,
+// so each picks the best for its screen; the larger ones serve the icon
+// theme only, and decoding them would slow the start.
 static QIcon programicon() {
     QIcon icon(QStringLiteral(":/icons/tarvik-32.xpm"));
     for (int size : {16, 22, 24, 48, 64})
