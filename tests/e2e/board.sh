@@ -13,35 +13,26 @@ echo "ok: title and size $w x $h"
 # The entry boxes (inside waku1) and the first history line, in pixels.
 boxes=(8 16 192 65)
 line0=(232 32 113 25)
-grab blankboxes "${boxes[@]}"
-grab blankline "${line0[@]}"
+settle blankboxes "${boxes[@]}" || fail "the entry boxes never stopped changing"
+settle blankline "${line0[@]}" || fail "the history never stopped changing"
 
 xdotool type --window "$board" --delay 40 "12"
-sleep 0.3
-grab typed "${boxes[@]}"
-same typed blankboxes && fail "typed digits do not show in the entry boxes"
+await_differs typed blankboxes "${boxes[@]}" || fail "typed digits do not show in the entry boxes"
 
 xdotool key --window "$board" --clearmodifiers alt+r
-sleep 0.3
-grab restarted "${boxes[@]}"
-same restarted blankboxes || fail "Restart did not blank the entry boxes"
+await_same restarted blankboxes "${boxes[@]}" || fail "Restart did not blank the entry boxes"
 
 # Keypad: btn(1) at 240,3000 twips and btn(2) at 840,3000 (16,200 and 56,200 px).
 xdotool mousemove --window "$board" 32 220 click 1
 xdotool mousemove --window "$board" 72 220 click 1
-sleep 0.3
-grab clicked "${boxes[@]}"
-same clicked typed || fail "clicking 1 and 2 does not show what typing 1 and 2 does"
+await_same clicked typed "${boxes[@]}" ||
+  fail "clicking 1 and 2 does not show what typing 1 and 2 does"
 echo "ok: typed and clicked digits show alike in the entry boxes"
 
 xdotool type --window "$board" --delay 40 "34"
-sleep 0.3
-grab judged "${line0[@]}"
-same judged blankline && fail "a full guess wrote no history line"
+await_differs judged blankline "${line0[@]}" || fail "a full guess wrote no history line"
 xdotool key --window "$board" --clearmodifiers alt+r
-sleep 0.3
-grab cleared "${line0[@]}"
-same cleared blankline || fail "Restart did not clear the history"
+await_same cleared blankline "${line0[@]}" || fail "Restart did not clear the history"
 echo "ok: a guess writes a history line, Restart clears it"
 
 xdotool key --window "$board" --clearmodifiers alt+e

@@ -79,3 +79,43 @@ grab() { # file x y w h
   import -window "$board" -crop "$4x$5+$2+$3" +repage "$workdir/$1.png"
 }
 same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
+
+# The game may lag behind the input on a busy machine, so these wait, up to
+# 10 s, for a region to look like another (await_same) or to differ from it
+# and hold still (await_differs). Each returns non-zero if it never does.
+settle() { # file x y w h: grabs until two grabs in a row agree (first paint done)
+  local file=$1
+  shift
+  grab "$file" "$@"
+  for _ in $(seq 50); do
+    sleep 0.2
+    grab "$file.next" "$@"
+    same "$file.next" "$file" && return 0
+    mv "$workdir/$file.next.png" "$workdir/$file.png"
+  done
+  return 1
+}
+await_same() { # file reference x y w h
+  local file=$1 ref=$2
+  shift 2
+  for _ in $(seq 50); do
+    grab "$file" "$@"
+    same "$file" "$ref" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+await_differs() { # file reference x y w h
+  local file=$1 ref=$2
+  shift 2
+  grab "$file" "$@"
+  for _ in $(seq 50); do
+    sleep 0.2
+    grab "$file.next" "$@"
+    if same "$file.next" "$file" && ! same "$file" "$ref"; then
+      return 0
+    fi
+    mv "$workdir/$file.next.png" "$workdir/$file.png"
+  done
+  return 1
+}
