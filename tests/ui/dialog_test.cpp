@@ -352,6 +352,9 @@ void DialogTest::speakToAScreenReader() {
     b.window.setTag("0528");
     for (const QString& name : alldialogs) {
         auto d = make(name, b.window);
+        const QString spoken =
+            QAccessible::queryAccessibleInterface(d.get())->text(QAccessible::Name);
+        QVERIFY2(!spoken.isEmpty(), qPrintable(name)); // the About box has no title to read
         for (auto* button : d->findChildren<QPushButton*>()) {
             auto* iface = QAccessible::queryAccessibleInterface(button);
             QCOMPARE(iface->text(QAccessible::Name), button->text());

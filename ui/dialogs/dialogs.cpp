@@ -108,6 +108,8 @@ tarvikgvup::tarvikgvup(Form& board)
 
 tarvik2::tarvik2(Form& board)
     : Form(aboutwindow, aboutcontrols, &board) {
+    // The box has no title, so a screen reader needs a name for it.
+    setAccessibleName(tr("About Tarvik"));
     control(QStringLiteral("icon"))->setAccessibleName(tr("Tarvik icon"));
     control(QStringLiteral("Image1"))->setAccessibleName(tr("Tarvik Games logo"));
     onclick(*this, "okbtn", unload);
