@@ -8,6 +8,8 @@ QString facename(Face face) {
     return face == Face::gothic ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ Ｐ明朝");
 }
 
+namespace {
+
 void installfontsubstitutes() {
     // The proportional ("P") faces first, since the layouts were fitted to
     // proportional text; then other Japanese faces commonly installed; then
@@ -26,6 +28,8 @@ void installfontsubstitutes() {
                     QStringLiteral("Serif")});
 }
 
+} // namespace
+
 QFont font(Face face, qreal points, bool italic) {
     static const bool substituted = (installfontsubstitutes(), true);
     Q_UNUSED(substituted);
@@ -33,6 +37,9 @@ QFont font(Face face, qreal points, bool italic) {
     f.setStyleHint(face == Face::gothic ? QFont::SansSerif : QFont::Serif);
     f.setPointSizeF(points);
     f.setItalic(italic);
+    // Every character the windows draw is in the face, or is folded to one
+    // that is; working out fallback faces for the rest would only cost
+    // start-up time.
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;
 }

@@ -10,8 +10,8 @@ enum class Face { gothic, mincho };
 
 // The face names as the layouts give them.
 QString facename(Face face);
-// Registers the stand-ins; font() does so before it first makes a font.
-void installfontsubstitutes();
+// The face by its layout name; the first call also registers the faces
+// that stand in for the layout's where those are not installed.
 QFont font(Face face, qreal points, bool italic = false);
 
 } // namespace ui
