@@ -1,7 +1,5 @@
 #include "application.h"
 
-#include <QIcon>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

@@ -97,7 +97,16 @@ tarvik::tarvik(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
     setkeypreview([this](char16_t code) { typed(code); });
 
     board_.startup(seed);
+    showdebugtext();
+}
+
+void tarvik::showdebugtext() {
     tdsp_->setText(QString::fromStdString(board_.debugtext()));
+}
+
+// The lost and give-up dialogs read the answer back from the tag.
+void tarvik::handanswer() {
+    setTag(QString::fromStdString(board_.answertext()));
 }
 
 void tarvik::digitentry(int d) {
@@ -107,7 +116,7 @@ void tarvik::digitentry(int d) {
         showwin(*this);
     } else if (outcome == game::Outcome::lost) {
         // Written on every loss, so the dialog shows this game's answer.
-        setTag(QString::fromStdString(board_.answertext()));
+        handanswer();
         showlost(*this);
     }
 }
@@ -123,7 +132,7 @@ void tarvik::typed(char16_t code) {
 void tarvik::giveup() {
     if (board_.resign() == game::Outcome::refused)
         return;
-    setTag(QString::fromStdString(board_.answertext()));
+    handanswer();
     refresh();
     showgvup(*this);
 }
@@ -131,7 +140,7 @@ void tarvik::giveup() {
 void tarvik::restart() {
     board_.newgame();
     refresh();
-    tdsp_->setText(QString::fromStdString(board_.debugtext()));
+    showdebugtext();
 }
 
 void tarvik::refresh() {

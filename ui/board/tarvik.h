@@ -32,6 +32,8 @@ private:
     void giveup();
     void restart();
     void refresh();
+    void showdebugtext();
+    void handanswer();
 
     game::Board board_;
     int keynum_ = 0;
