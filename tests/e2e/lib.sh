@@ -33,9 +33,20 @@ start_x() {
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   export XDG_RUNTIME_DIR="$workdir/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+  # On a busy machine the window manager can be slow to take over the
+  # screen, or give up on its first try: wait up to 30 s, starting it again
+  # if it has exited.
+  local wm=
+  for _ in $(seq 300); do
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+      openbox --sm-disable >>"$workdir/openbox.log" 2>&1 &
+      wm=$!
+      pids+=("$wm")
+    fi
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$workdir/openbox.log" >&2
   fail "the window manager did not start"
 }
 
