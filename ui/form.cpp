@@ -4,6 +4,8 @@
 #include "fonts.h"
 #include "keys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -53,11 +55,51 @@ QString drawable(const QString& text, const QFont& font) {
     return out;
 }
 
+bool endingflag = false;
+
 std::function<void(int)>& programend() {
     // Leaving every event loop, nested modal ones included, means no
-    // further handler runs; the windows are then torn down in order.
-    static std::function<void(int)> end = [](int status) { QCoreApplication::exit(status); };
+    // further event is handled; the flag stops what a handler would still
+    // do on its way out (the rest of a key's characters, another dialog).
+    // The windows are then torn down in order as main returns.
+    static std::function<void(int)> end = [](int status) {
+        endingflag = true;
+        QCoreApplication::exit(status);
+    };
     return end;
+}
+
+// What a screen reader sees of a window: Qt reads a plain top-level widget
+// as a "filler"; ours are the program's frame and its modal dialogs.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(Form* form)
+        : QAccessibleWidget(form, form->owner() ? QAccessible::Dialog : QAccessible::Window) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = widget()->isModal();
+        return s;
+    }
+};
+
+QAccessibleInterface* accessibleform(const QString& classname, QObject* object) {
+    if (classname == QLatin1String(Form::staticMetaObject.className()))
+        return new FormAccessible(static_cast<Form*>(object));
+    return nullptr;
+}
+
+// A dialog's controls in the order the eye reads them: line by line from
+// the top, left to right within a line, whatever the order of its table
+// (the lost dialog lists its answer digits right to left). Controls whose
+// middles are level share a line. Qt reads children in stacking order.
+void readingorder(QWidget& window) {
+    QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        const int ay = a->geometry().center().y(), by = b->geometry().center().y();
+        return ay != by ? ay < by : a->x() < b->x();
+    });
+    for (QWidget* w : children)
+        w->raise();
 }
 
 } // namespace
@@ -68,7 +110,10 @@ QString indexed(const char* array, int index) {
 
 Form::Form(const Window& window, std::span<const Control> controls, Form* owner)
     : QWidget(owner, flagsfor(window.frame))
+    , owner_(owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
+    static const bool installed = (QAccessible::installFactory(accessibleform), true);
+    Q_UNUSED(installed);
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.title));
     setFont(ui::font(Face::gothic, defaultpoints));
@@ -89,6 +134,14 @@ Form::Form(const Window& window, std::span<const Control> controls, Form* owner)
         setTabOrder(focusable[i - 1].second, focusable[i].second);
     if (!focusable.empty())
         focusable.front().second->setFocus();
+    if (owner)
+        readingorder(*this);
+
+    // Access keys and key preview both see a key at the control it is typed
+    // to, before that control does.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 QWidget* Form::build(const Control& c) {
@@ -111,7 +164,6 @@ QWidget* Form::build(const Control& c) {
     }
     case Kind::button: {
         auto* button = new Button(parent);
-        button->setAutoDefault(false);
         button->setAccessibleName(spoken(caption));
         if (c.style & cancel)
             cancel_ = button;
@@ -159,35 +211,57 @@ QWidget* Form::build(const Control& c) {
     if (c.kind == Kind::label)
         settext(static_cast<QLabel*>(w), caption);
     if (c.kind == Kind::button)
-        static_cast<QPushButton*>(w)->setText(drawable(caption, w->font()));
+        static_cast<Button*>(w)->setCaption(caption, drawable(caption, w->font()));
     return w;
 }
 
 void Form::showmodal() {
+    if (ending())
+        return;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     show();
+    QAccessibleEvent opened(this, QAccessible::DialogStart);
+    QAccessible::updateAccessibility(&opened);
     loop.exec(QEventLoop::DialogExec);
 }
 
 void Form::setkeypreview(std::function<void(char16_t)> handler) {
     keypreview_ = std::move(handler);
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+}
+
+bool Form::accesskey(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !event.key())
+        return false;
+    for (Button* b : findChildren<Button*>())
+        if (b->accesskey() == event.key()) {
+            b->press(Qt::ShortcutFocusReason);
+            return true;
+        }
+    return false;
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && keypreview_) {
+    if (event->type() == QEvent::KeyPress) {
         // A key event the focused control ignores is sent on to each of its
         // parents, and the filter sees every step: only the first receiver,
         // this window's focus widget (or the window when nothing has the
-        // focus), counts as the character being typed.
+        // focus), counts as the key being typed.
         QWidget* first = focusWidget() ? focusWidget() : this;
-        if (watched == first)
-            for (QChar unit : typedtext(*static_cast<QKeyEvent*>(event)))
+        if (watched != first)
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (accesskey(key))
+            return true;
+        if (keypreview_)
+            for (QChar unit : typedtext(key)) {
+                // A handler may have ended the program, with characters of
+                // the same key still to come.
+                if (ending())
+                    break;
                 keypreview_(unit.unicode());
+            }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -200,9 +274,27 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager, or with one that gives new windows no
+    // focus, the program's main window would not get the keyboard.
+    if (!owner_)
+        activateWindow();
+}
+
 void Form::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
+    // The keyboard goes back to the owner before this window goes away, so
+    // keys typed meanwhile reach the owner rather than no window at all,
+    // whatever the window manager does with the focus of a closed window.
+    if (owner_) {
+        owner_->raise();
+        owner_->activateWindow();
+    }
     emit unloaded();
+    // Unloading the main window, the last one open, ends the program.
+    if (!owner_)
+        endprogram(0);
 }
 
 void settext(QLabel* label, const QString& text) {
@@ -235,6 +327,17 @@ void settext(QLabel* label, const QString& text) {
 
 void endprogram(int status) {
     programend()(status);
+}
+
+bool ending() {
+    return endingflag;
+}
+
+bool blocked(const QWidget* widget) {
+    if (ending())
+        return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && widget->window() != modal;
 }
 
 std::function<void(int)> setprogramend(std::function<void(int)> end) {

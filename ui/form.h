@@ -78,12 +78,15 @@ public:
     }
 
     // Shows the window modal to the whole program and returns once it has
-    // been unloaded.
+    // been unloaded, with the keyboard handed back to its owner.
     void showmodal();
     // Calls `handler` with every character typed while any control of this
     // window has the focus, before that control sees it. The character is
     // not consumed.
     void setkeypreview(std::function<void(char16_t)> handler);
+
+    // The window that opened this one, or none for the program's main window.
+    Form* owner() const { return owner_; }
 
 signals:
     void unloaded();
@@ -91,11 +94,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* build(const Control& c);
+    bool accesskey(const QKeyEvent& event);
 
+    Form* owner_;
     Scale scale_;
     QString tag_;
     QAbstractButton* cancel_ = nullptr;
@@ -107,8 +113,15 @@ private:
 // than the one the layout was made for.
 void settext(QLabel* label, const QString& text);
 
-// Ends the program at once from inside any handler, with `status`.
+// Ends the program at once from inside any handler, with `status`: every
+// event loop is left, and from then on no window takes input or opens.
 void endprogram(int status);
+// Whether the program is ending.
+bool ending();
+// Whether `widget` may not act now: a modal window other than its own is
+// open, or the program is ending. Mouse and keys are held back by Qt; this
+// also covers what an assistive technology asks of a control.
+bool blocked(const QWidget* widget);
 // Replaces what endprogram does (tests use it to see that the program
 // would end); returns the previous behaviour.
 std::function<void(int)> setprogramend(std::function<void(int)> end);

@@ -16,10 +16,10 @@ line0=(232 32 113 25)
 settle blankboxes "${boxes[@]}" || fail "the entry boxes never stopped changing"
 settle blankline "${line0[@]}" || fail "the history never stopped changing"
 
-xdotool type --window "$board" --delay 40 "12"
+xdotool type --delay 40 "12"
 await_differs typed blankboxes "${boxes[@]}" || fail "typed digits do not show in the entry boxes"
 
-xdotool key --window "$board" --clearmodifiers alt+r
+xdotool key --clearmodifiers alt+r
 await_same restarted blankboxes "${boxes[@]}" || fail "Restart did not blank the entry boxes"
 
 # Keypad: btn(1) at 240,3000 twips and btn(2) at 840,3000 (16,200 and 56,200 px).
@@ -29,13 +29,13 @@ await_same clicked typed "${boxes[@]}" ||
   fail "clicking 1 and 2 does not show what typing 1 and 2 does"
 echo "ok: typed and clicked digits show alike in the entry boxes"
 
-xdotool type --window "$board" --delay 40 "34"
+xdotool type --delay 40 "34"
 await_differs judged blankline "${line0[@]}" || fail "a full guess wrote no history line"
-xdotool key --window "$board" --clearmodifiers alt+r
+xdotool key --clearmodifiers alt+r
 await_same cleared blankline "${line0[@]}" || fail "Restart did not clear the history"
 echo "ok: a guess writes a history line, Restart clears it"
 
-xdotool key --window "$board" --clearmodifiers alt+e
+xdotool key --clearmodifiers alt+e
 wait_exit
 [ "$status" = 0 ] || fail "Alt+E did not end the game with status 0"
 exit 0

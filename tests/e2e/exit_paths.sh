@@ -11,7 +11,7 @@ check() { # name status
 }
 
 start_game "$game"
-xdotool key --window "$board" --clearmodifiers alt+e
+xdotool key --clearmodifiers alt+e
 wait_exit
 check "Alt+E" "$status"
 
@@ -27,10 +27,10 @@ wait_exit
 check "window manager close" "$status"
 
 start_game "$game"
-xdotool key --window "$board" --clearmodifiers alt+g
+xdotool key --clearmodifiers alt+g
 dialog=$(wait_window "Give Up ( ＾＾ ; )") || fail "no give-up dialog"
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool key --window "$dialog" Tab space
+xdotool key Tab space
 wait_exit
 check "give-up dialog's Exit by Tab and Space" "$status"
 # Twenty guesses end the game in the lost dialog, or in the win dialog if
@@ -38,12 +38,12 @@ check "give-up dialog's Exit by Tab and Space" "$status"
 start_game "$game"
 for g in 1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 \
          1357 2468 3579 4680 5791 6802 7913 8024 9135 0246; do
-  xdotool type --window "$board" --delay 5 "$g"
+  xdotool type --delay 5 "$g"
 done
 dialog=$(wait_window "You lost ( ; _ ; )" || wait_window "You Win   ( ＾__＾ )") ||
   fail "no dialog after twenty guesses"
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-xdotool key --window "$dialog" Tab space
+xdotool key Tab space
 wait_exit
 check "outcome dialog's Exit after twenty guesses" "$status"
 
@@ -52,7 +52,7 @@ check "outcome dialog's Exit after twenty guesses" "$status"
 windows() { xdotool search --onlyvisible --classname '^tarvik$' 2>/dev/null | wc -l; }
 start_game "$game"
 [ "$(windows)" = 1 ] || fail "$(windows) windows before the About box"
-xdotool key --window "$board" --clearmodifiers alt+i
+xdotool key --clearmodifiers alt+i
 for _ in $(seq 50); do [ "$(windows)" = 2 ] && break; sleep 0.1; done
 [ "$(windows)" = 2 ] || fail "Alt+I opened no About box"
 xdotool key --clearmodifiers Escape
@@ -60,7 +60,7 @@ for _ in $(seq 50); do [ "$(windows)" = 1 ] && break; sleep 0.1; done
 [ "$(windows)" = 1 ] || fail "Esc did not close the About box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the About box"
 xdotool windowactivate --sync "$board" >/dev/null 2>&1
-xdotool key --window "$board" --clearmodifiers alt+e
+xdotool key --clearmodifiers alt+e
 wait_exit
 check "About box closed by Esc, then Alt+E" "$status"
 

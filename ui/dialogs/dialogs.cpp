@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "secret.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -73,35 +75,53 @@ void end(Form&) {
     endprogram(0);
 }
 
+QString text(const Form& dialog, const char* label) {
+    return dialog.control<QLabel>(QLatin1String(label))->text();
+}
+
+// A screen reader speaks a dialog's name, role and description as it
+// opens, then only the focused button; so the description says what the
+// dialog shows, as one sentence per line of it.
+void describe(Form& dialog, const QStringList& lines) {
+    dialog.setAccessibleDescription(lines.join(QStringLiteral(". ")));
+}
+
 // The answer comes from the board's tag, one character per label; a tag
-// shorter than four leaves the rest empty.
-void fillanswer(Form& dialog, const Form& board) {
+// shorter than four leaves the rest empty. `heading` and `answeris` name
+// the labels read out before the digits.
+void fillanswer(Form& dialog, const Form& board, const char* heading, const char* answeris) {
     const QString answer = board.tag();
-    for (int i = 0; i < 4; ++i) {
+    QStringList digits;
+    for (int i = 0; i < game::answerlength; ++i) {
         auto* digit = dialog.control<QLabel>(indexed("disp", i));
         settext(digit, answer.mid(i, 1));
         digit->setAccessibleDescription(Form::tr("Answer digit %1").arg(i + 1));
+        digits << digit->text();
     }
+    // Spaced, so that each digit is spoken as itself, left to right.
+    describe(dialog, {text(dialog, heading),
+                      text(dialog, answeris) + QLatin1Char(' ') + digits.join(QLatin1Char(' '))});
 }
 
 } // namespace
 
 tarvikwin::tarvikwin(Form& board)
     : Form(winwindow, wincontrols, &board) {
+    describe(*this, {text(*this, "Label1")});
     onclick(*this, "btnok", unload);
     onclick(*this, "btnexit", end);
 }
 
 tarviklost::tarviklost(Form& board)
     : Form(lostwindow, lostcontrols, &board) {
-    fillanswer(*this, board);
+    fillanswer(*this, board, "Label1", "Label3");
     onclick(*this, "btnok", unload);
     onclick(*this, "btnend", end);
 }
 
 tarvikgvup::tarvikgvup(Form& board)
     : Form(gvupwindow, gvupcontrols, &board) {
-    fillanswer(*this, board);
+    fillanswer(*this, board, "Label1", "Label2");
     onclick(*this, "Command1", unload);
     onclick(*this, "Command2", end);
 }
@@ -110,6 +130,8 @@ tarvik2::tarvik2(Form& board)
     : Form(aboutwindow, aboutcontrols, &board) {
     // The box has no title, so a screen reader needs a name for it.
     setAccessibleName(tr("About Tarvik"));
+    describe(*this, {text(*this, "lblinfo").trimmed() + QLatin1Char(' ') + text(*this, "lblinfo2"),
+                     text(*this, "Label2"), text(*this, "Label1")});
     control(QStringLiteral("icon"))->setAccessibleName(tr("Tarvik icon"));
     control(QStringLiteral("Image1"))->setAccessibleName(tr("Tarvik Games logo"));
     onclick(*this, "okbtn", unload);
