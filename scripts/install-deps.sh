@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config bc libx11-dev
+  cmake g++ make pkg-config bc libx11-dev libxcb1-dev
   qt6-base-dev libgl-dev
   googletest libgtest-dev
   clang-format

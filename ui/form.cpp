@@ -3,6 +3,7 @@
 #include "button.h"
 #include "fonts.h"
 #include "keys.h"
+#include "x11.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -57,6 +60,96 @@ QString drawable(const QString& text, const QFont& font) {
 
 bool endingflag = false;
 
+// Every window, the main one, and the modal ones open, the newest last.
+std::vector<Form*>& forms() {
+    static std::vector<Form*> all;
+    return all;
+}
+Form* mainform = nullptr;
+std::vector<Form*>& modals() {
+    static std::vector<Form*> open;
+    return open;
+}
+
+// Where the keyboard belongs: the newest modal window, or the main one.
+Form* keyboardwindow() {
+    return modals().empty() ? mainform : modals().back();
+}
+
+// The window an event is for: input arrives first at a window's QWindow,
+// then at the widget that has the focus.
+Form* formof(QObject* receiver) {
+    if (auto* w = qobject_cast<QWidget*>(receiver))
+        return qobject_cast<Form*>(w->window());
+    for (Form* f : forms())
+        if (f->windowHandle() == receiver)
+            return f;
+    return nullptr;
+}
+
+// Modality is ours rather than Qt's. Qt drops the keys that reach a window
+// under a modal one, and on X11 that is where the keys typed right after a
+// dialog opens arrive, until the window manager gets round to focusing it
+// (tens of milliseconds under mutter): an Enter typed at once would be
+// lost. Here they go on to the modal window, in the order typed; mouse
+// input for the windows under it, and their close boxes, are ignored.
+class InputGate : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return routekey(receiver, *static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return ending() || (!modals().empty() && under(receiver));
+        case QEvent::WindowDeactivate:
+            if (qobject_cast<Form*>(receiver))
+                QTimer::singleShot(0, receiver, recheckactive);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A dialog counts as active along with its owner, and hiding it leaves
+    // Qt with no active window. Where the window manager had kept the X
+    // focus on the owner all along (mutter may refuse a new window the
+    // focus), no focus change follows to make it active again: the X
+    // server has the last word on which window is.
+    static void recheckactive() {
+        if (QApplication::activeWindow())
+            return;
+        for (Form* f : forms())
+            if (f->isVisible() && x11::hasfocus(*f)) {
+                QApplication::setActiveWindow(f);
+                return;
+            }
+    }
+    static bool under(QObject* receiver) {
+        Form* f = formof(receiver);
+        return f && f != modals().back();
+    }
+    static bool routekey(QObject* receiver, const QKeyEvent& key) {
+        if (ending())
+            return true;
+        // Keys for a window under a modal one, or for one already closed.
+        Form* from = formof(receiver);
+        Form* to = keyboardwindow();
+        if (!from || !to || from == to || (modals().empty() && from->isVisible()))
+            return false;
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, &copy);
+        return true;
+    }
+};
+
 std::function<void(int)>& programend() {
     // Leaving every event loop, nested modal ones included, means no
     // further event is handled; the flag stops what a handler would still
@@ -77,7 +170,7 @@ public:
         : QAccessibleWidget(form, form->owner() ? QAccessible::Dialog : QAccessible::Window) {}
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.modal = widget()->isModal();
+        s.modal = static_cast<const Form*>(widget())->owner() != nullptr;
         return s;
     }
 };
@@ -112,8 +205,15 @@ Form::Form(const Window& window, std::span<const Control> controls, Form* owner)
     : QWidget(owner, flagsfor(window.frame))
     , owner_(owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
-    static const bool installed = (QAccessible::installFactory(accessibleform), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleform);
+        qApp->installEventFilter(new InputGate);
+        return true;
+    }();
     Q_UNUSED(installed);
+    forms().push_back(this);
+    if (!owner)
+        mainform = this;
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.title));
     setFont(ui::font(Face::gothic, defaultpoints));
@@ -215,16 +315,35 @@ QWidget* Form::build(const Control& c) {
     return w;
 }
 
+Form::~Form() {
+    std::erase(forms(), this);
+    std::erase(modals(), this);
+    if (mainform == this)
+        mainform = nullptr;
+}
+
 void Form::showmodal() {
     if (ending())
         return;
-    setWindowModality(Qt::ApplicationModal);
+    modals().push_back(this);
     QEventLoop loop;
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     show();
+    raise();
+    activateWindow();
     QAccessibleEvent opened(this, QAccessible::DialogStart);
     QAccessible::updateAccessibility(&opened);
     loop.exec(QEventLoop::DialogExec);
+}
+
+void Form::retire() {
+    // Keys the window system sent here before the window closed may still
+    // be on their way; while it exists they go on to the window that has
+    // the keyboard now (the input gate), so it stays a moment, hidden.
+    constexpr int lingerms = 1000;
+    hide();
+    QTimer::singleShot(lingerms, this, &QObject::deleteLater);
+
 }
 
 void Form::setkeypreview(std::function<void(char16_t)> handler) {
@@ -284,6 +403,7 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
+    std::erase(modals(), this);
     // The keyboard goes back to the owner before this window goes away, so
     // keys typed meanwhile reach the owner rather than no window at all,
     // whatever the window manager does with the focus of a closed window.
@@ -333,10 +453,14 @@ bool ending() {
     return endingflag;
 }
 
+Form* modalwindow() {
+    return modals().empty() ? nullptr : modals().back();
+}
+
 bool blocked(const QWidget* widget) {
     if (ending())
         return true;
-    const QWidget* modal = QApplication::activeModalWidget();
+    const Form* modal = modalwindow();
     return modal && widget->window() != modal;
 }
 

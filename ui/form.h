@@ -80,6 +80,9 @@ public:
     // Shows the window modal to the whole program and returns once it has
     // been unloaded, with the keyboard handed back to its owner.
     void showmodal();
+    // Deletes a window that has been unloaded, once the window system can
+    // have no more input on its way to it.
+    void retire();
     // Calls `handler` with every character typed while any control of this
     // window has the focus, before that control sees it. The character is
     // not consumed.
@@ -87,6 +90,7 @@ public:
 
     // The window that opened this one, or none for the program's main window.
     Form* owner() const { return owner_; }
+    ~Form() override;
 
 signals:
     void unloaded();
@@ -118,9 +122,14 @@ void settext(QLabel* label, const QString& text);
 void endprogram(int status);
 // Whether the program is ending.
 bool ending();
+// The modal window on top, if one is open.
+Form* modalwindow();
 // Whether `widget` may not act now: a modal window other than its own is
-// open, or the program is ending. Mouse and keys are held back by Qt; this
-// also covers what an assistive technology asks of a control.
+// open, or the program is ending. This covers what an assistive technology
+// asks of a control.
+// Mouse and keys for a window under a modal one never reach it: keys go on
+// to the modal window, which is where the player is typing, whichever
+// window the window system still sends them to.
 bool blocked(const QWidget* widget);
 // Replaces what endprogram does (tests use it to see that the program
 // would end); returns the previous behaviour.

@@ -32,7 +32,7 @@ struct Board {
         ok = QTest::qWaitForWindowActive(&window);
         if (dialogs == dismissed) {
             QObject::connect(&dismiss, &QTimer::timeout, [] {
-                if (auto* d = QApplication::activeModalWidget())
+                if (auto* d = ui::modalwindow())
                     d->close();
             });
             dismiss.start(0);

@@ -42,13 +42,12 @@ Seen whenopened(const std::function<void()>& open, const std::function<void(ui::
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<ui::Form*>(QApplication::activeModalWidget());
+        auto* d = ui::modalwindow();
         if (!d)
             return;
         poll.stop();
         seen = look(*d);
-        seen.boardblocked = d->parentWidget() && QApplication::activeModalWidget() == d &&
-                            d->windowModality() == Qt::ApplicationModal;
+        seen.boardblocked = d->parentWidget() && ui::blocked(d->parentWidget());
         close(*d);
         QTimer::singleShot(2000, d, [d] { d->close(); });
     });
@@ -68,7 +67,7 @@ struct EndRecorder {
     EndRecorder() {
         previous = ui::setprogramend([this](int status) {
             statuses << status;
-            if (auto* d = QApplication::activeModalWidget())
+            if (auto* d = ui::modalwindow())
                 d->close();
         });
     }

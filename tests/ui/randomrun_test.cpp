@@ -67,7 +67,7 @@ void RandomRunTest::hundredThousandEvents() {
     int dialogs = 0;
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
-        auto* d = QApplication::activeModalWidget();
+        auto* d = ui::modalwindow();
         if (!d)
             return;
         ++dialogs;

@@ -139,8 +139,9 @@ tarvik2::tarvik2(Form& board)
 
 namespace {
 template <class Dialog> void openmodal(Form& board) {
-    Dialog dialog(board);
-    dialog.showmodal();
+    auto* dialog = new Dialog(board); // a child of the board, which deletes it at the latest
+    dialog->showmodal();
+    dialog->retire();
 }
 } // namespace
 

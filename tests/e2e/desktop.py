@@ -1,0 +1,328 @@
+"""A private X desktop for end-to-end tests, read as a screen reader reads it.
+
+Xvfb with the window manager of the test's choosing, the accessibility bus
+on the session bus the test runs under (dbus-run-session), the game started
+on it, keys typed through XTEST as a keyboard types them, and the game's
+windows and labels read back through AT-SPI.
+
+Everything started here is ended, by its process id, when the desktop closes.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+BOARD_TITLE = "Tarvik Version 0.05"
+
+# How to start each window manager, and whether it answers wmctrl once it
+# has taken over the screen (twm speaks no EWMH).
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], True),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),
+    "kwin_x11": (["kwin_x11", "--replace"], True),
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),
+    "twm": (["twm"], False),
+    "icewm": (["icewm", "--replace"], True),
+    "none": (None, False),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, predicate, timeout=10.0, interval=0.05):
+    """Polls until predicate() is true; the game may lag on a busy machine."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = predicate()
+        except Exception:  # an object went away while it was being read
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+def find(acc, predicate):
+    if predicate(acc):
+        return acc
+    for child in acc:
+        if child is None:
+            continue
+        found = find(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+class Desktop:
+    def __init__(self, wm="openbox"):
+        self.wm = wm
+        self.game_binary = None
+        self.processes = []
+        self.workdir = tempfile.mkdtemp(prefix="tarvik-e2e-")
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("QT_", "XDG_", "WAYLAND_")) and k != "DISPLAY"}
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def spawn(self, argv, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        p = subprocess.Popen(argv, env=self.env, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def _start(self):
+        # -displayfd picks a free display number, so tests run in parallel.
+        read, write = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                    "-dpi", "96", "-nolisten", "tcp"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
+        self._start_wm()
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # As a screen reader does when it starts: toolkits then connect.
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+
+    def _start_wm(self):
+        argv, ewmh = WINDOW_MANAGERS[self.wm]
+        if argv is None:
+            return
+        log = open(os.path.join(self.workdir, "wm.log"), "w")
+        # On a busy machine a window manager can be slow to take over the
+        # screen, or give up on its first try: start it again if it exits.
+        deadline = time.monotonic() + 30
+        wm = None
+        while time.monotonic() < deadline:
+            if wm is None or wm.poll() is not None:
+                wm = self.spawn(argv, stdout=log, stderr=log)
+            if not ewmh:
+                time.sleep(0.5)
+                if wm.poll() is None:
+                    return
+                continue
+            if self.run(["wmctrl", "-m"], check=False).returncode == 0:
+                # kwin and mutter answer before they manage new windows.
+                time.sleep(0.5)
+                return
+            time.sleep(0.1)
+        raise Failure(f"{self.wm} did not start: {open(log.name).read()}")
+
+    def ewmh(self):
+        return WINDOW_MANAGERS[self.wm][1]
+
+    def run(self, argv, check=True):
+        r = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True)
+        if check and r.returncode != 0:
+            raise Failure(f"{' '.join(argv)}: {r.stderr.strip()}")
+        return r
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+        for p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # Input, as from a keyboard: XTEST, to whichever window has the focus.
+    def type(self, text, delay_ms=30):
+        self.run(["xdotool", "type", "--delay", str(delay_ms), text])
+
+    def xdo(self, *args):
+        self.run(["xdotool", *args])
+
+    # One command for a whole sequence, so the keys come exactly delay_ms
+    # apart ("5", "alt+d", "Escape": digits are key names too). xdotool's
+    # command chaining would read a "type" after "key" as more keys.
+    def keys(self, *keys, delay_ms=30):
+        self.run(["xdotool", "key", "--clearmodifiers", "--delay", str(delay_ms), *keys])
+
+    def active_window(self):
+        r = self.run(["xdotool", "getactivewindow"], check=False)
+        return r.stdout.strip()
+
+    def focused_window(self):
+        """The X input focus, whatever the window manager believes."""
+        r = self.run(["xdotool", "getwindowfocus", "-f"], check=False)
+        return r.stdout.strip()
+
+    def window_ids(self, title):
+        r = self.run(["xdotool", "search", "--onlyvisible", "--name",
+                      "^" + "".join("\\" + c if c in "[]()^$.*+?|\\" else c for c in title) + "$"],
+                     check=False)
+        return r.stdout.split()
+
+    def start_game(self, binary, args=(), env=None):
+        return Game(self, binary, args, env or {})
+
+    def end_games(self):
+        """Ends any game a failed check left running, so the next starts alone."""
+        for p in self.processes:
+            if isinstance(p.args, list) and p.args and p.args[0] == self.game_binary:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+
+
+class Game:
+    def __init__(self, desktop, binary, args, env):
+        self.desktop = desktop
+        desktop.game_binary = binary
+        self.err = open(os.path.join(desktop.workdir, "game.err"), "w+")
+        environment = dict(desktop.env, **env)
+        self.process = subprocess.Popen([binary, *args], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self.err)
+        desktop.processes.append(self.process)
+        self.app = wait_for("the game on the accessibility bus", self._find_app)
+        self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
+        self.board_id = wait_for("the board's X window", lambda: (
+            desktop.window_ids(BOARD_TITLE) or [None])[0])
+        self._labels = {}
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "tarvik" and app.get_process_id() == self.process.pid:
+                if app.childCount:
+                    return app
+        return None
+
+    def stderr(self):
+        self.err.flush()
+        self.err.seek(0)
+        return self.err.read()
+
+    def windows(self):
+        """The game's windows that are showing, as (role, name, accessible)."""
+        self.app.clear_cache()
+        out = []
+        for w in self.app:
+            if w is not None and w.getState().contains(pyatspi.STATE_SHOWING):
+                out.append(w)
+        return out
+
+    def window(self, name):
+        for w in self.windows():
+            if w.name == name:
+                return w
+        return None
+
+    def dialogs(self):
+        return [w for w in self.windows() if w.getRole() == pyatspi.ROLE_DIALOG]
+
+    def label(self, description):
+        acc = self._labels.get(description)
+        if acc is None:
+            acc = find(self.board, lambda a: a.description == description)
+            if acc is None:
+                raise Failure(f"no control described as {description!r}")
+            self._labels[description] = acc
+        acc.clear_cache()
+        return acc.name
+
+    def boxes(self):
+        return "".join(self.label(f"Entry box {i}") or "_" for i in range(1, 5))
+
+    def line(self, k):
+        return self.label(f"History line {k + 1}")
+
+    def debug(self):
+        field = self._labels.get("tdsp") or find(self.board, lambda a: a.name == "Debug field")
+        self._labels["tdsp"] = field
+        text = field.queryText()
+        return text.getText(0, text.characterCount)
+
+    def control(self, window, name, role=pyatspi.ROLE_PUSH_BUTTON):
+        acc = find(window, lambda a: a.getRole() == role and a.name == name)
+        if acc is None:
+            raise Failure(f"no {name!r} in {window.name!r}")
+        return acc
+
+    def press(self, window, name):
+        """Presses a button through AT-SPI, as a screen reader user does."""
+        action = self.control(window, name).queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) == "Press":
+                action.doAction(i)
+                return
+        raise Failure(f"{name!r} has no Press action")
+
+    def is_active(self, window):
+        window.clear_cache()
+        return window.getState().contains(pyatspi.STATE_ACTIVE)
+
+    def board_has_keyboard(self):
+        """The board is the active window and the X input focus is on it."""
+        return self.is_active(self.board) and self.desktop.focused_window() == self.board_id
+
+    def wait_exit(self, timeout=5):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+class Checks:
+    """Runs named checks, prints each result, and exits non-zero if any failed."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.failed = []
+
+    def __call__(self, name, function, *args):
+        try:
+            function(*args)
+            print(f"ok: {name}", flush=True)
+        except Exception as e:  # report and go on with the other checks
+            print(f"FAIL: {name}: {e}", flush=True)
+            self.failed.append(name)
+        finally:
+            self.desktop.end_games()
+
+    def finish(self):
+        if self.failed:
+            print(f"{len(self.failed)} failed: {', '.join(self.failed)}")
+            sys.exit(1)
+        sys.exit(0)
+
+
+def expect(what, actual, wanted):
+    if actual != wanted:
+        raise Failure(f"{what}: {actual!r}, wanted {wanted!r}")
