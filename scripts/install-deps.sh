@@ -13,7 +13,11 @@ packages=(
   # Japanese faces that stand in for the ones the layout names
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # tests of the real binary on a real X server, and screenshots
-  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  xvfb xauth xdotool x11-utils imagemagick wmctrl
+  # ... under the window managers of the common desktops, and others
+  openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
+  # ... read through AT-SPI, as a screen reader reads them
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # packaging, and the validators its tests use
   desktop-file-utils appstream man-db groff-base dpkg-dev binutils-mingw-w64-i686
 )

@@ -343,7 +343,6 @@ void Form::retire() {
     constexpr int lingerms = 1000;
     hide();
     QTimer::singleShot(lingerms, this, &QObject::deleteLater);
-
 }
 
 void Form::setkeypreview(std::function<void(char16_t)> handler) {

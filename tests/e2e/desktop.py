@@ -106,6 +106,9 @@ class Desktop:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
         os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
+        # Services the session bus starts on demand (kwin asks for some) get
+        # this display too.
+        self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
         self._start_wm()
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # As a screen reader does when it starts: toolkits then connect.

@@ -209,13 +209,25 @@ void BoardTest::deleteAndItsAccessKey() {
     QCOMPARE(b.boxes(), QString("1___"));
     b.click("2");
     QCOMPARE(b.boxes(), QString("12__"));
-    // An access key presses its button for a moment, then clicks it.
+    // An access key clicks its button at once, before the next key.
     b.key(Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(b.boxes(), QString("1___"));
+    QCOMPARE(b.boxes(), QString("1___"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("syusei"));
     b.click("234");
     b.key(Qt::Key_D, Qt::AltModifier); // right after a judged guess: all blank
-    QTRY_COMPARE(b.boxes(), QString("____"));
+    QCOMPARE(b.boxes(), QString("____"));
     QCOMPARE(b.line(0), QString("1234 3 hit 0 pair"));
+    // Three digits, Delete, two digits, all in one go: the guess is the
+    // first two, then the last two.
+    for (auto [key, mods] : {std::pair{Qt::Key_1, Qt::NoModifier},
+                             {Qt::Key_2, Qt::NoModifier},
+                             {Qt::Key_3, Qt::NoModifier},
+                             {Qt::Key_D, Qt::AltModifier},
+                             {Qt::Key_4, Qt::NoModifier},
+                             {Qt::Key_5, Qt::NoModifier}})
+        QTest::sendKeyEvent(QTest::Click, b.window.windowHandle(), key,
+                            mods ? QString() : QString(QChar(key)), mods);
+    QCOMPARE(b.line(1), QString("1245 2 hit 0 pair"));
 }
 
 void BoardTest::giveUpWritesTheAnswerAndTheTag() {
@@ -279,6 +291,13 @@ void BoardTest::speaksToAScreenReader() {
     QCOMPARE(name("disp(0)"), QString("1234 3 hit 0 pair"));
     auto* box = QAccessible::queryAccessibleInterface(b.window.control("dbox(0)"));
     QCOMPARE(box->text(QAccessible::Description), QString("Entry box 1"));
+    auto* window = QAccessible::queryAccessibleInterface(&b.window);
+    QCOMPARE(window->role(), QAccessible::Window); // a frame, not a filler
+    QVERIFY(!window->state().modal);
+    auto* del = QAccessible::queryAccessibleInterface(b.button("syusei"))->actionInterface();
+    QVERIFY(del);
+    QCOMPARE(del->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{"Alt+D"});
 }
 
 // Each control's place and size in device pixels is its twips at the

@@ -105,6 +105,7 @@ private slots:
     void lossOpensTheLostDialogWithThisGamesAnswer_data();
     void lossOpensTheLostDialogWithThisGamesAnswer();
     void winOpensTheWinDialogAndTheBoardStaysFinished();
+    void nothingReachesTheBoardUnderADialog();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -321,6 +322,39 @@ void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
              QString("(no dialog)"));
 }
 
+// Keys, access keys, clicks, close and a screen reader's presses, all aimed
+// at the board while the give-up dialog is open.
+void DialogTest::nothingReachesTheBoardUnderADialog() {
+    Board b;
+    auto press = [](QWidget* w) {
+        auto* action = QAccessible::queryAccessibleInterface(w)->actionInterface();
+        action->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QString boardbefore;
+    int dialogsopen = 0;
+    const Seen gvup =
+        whenopened([&] { b.button("giveup")->click(); },
+                   [&](ui::Form& d) {
+                       boardbefore = b.boxes() + b.text("tdsp") + b.line(1);
+                       for (const char* name : {"restart", "cmdinfo", "giveup"})
+                           press(b.button(name));
+                       QTest::mouseClick(b.button("btn(7)"), Qt::LeftButton);
+                       QTest::keyClick(b.button("btn(0)"), Qt::Key_5);
+                       QTest::keyClick(b.button("btn(0)"), Qt::Key_R, Qt::AltModifier);
+                       b.window.close();
+                       dialogsopen = d.isVisible() ? 1 : 0;
+                       // The dialog's own button still answers.
+                       press(d.control("Command1"));
+                   });
+    QCOMPARE(gvup.name, QString("tarvikgvup"));
+    QVERIFY(gvup.boardblocked);
+    QCOMPARE(dialogsopen, 1);
+    QCOMPARE(b.boxes() + b.text("tdsp") + b.line(1), boardbefore);
+    QCOMPARE(b.line(0), QString("Answer is 0123"));
+    QVERIFY(b.window.isVisible());
+    QCOMPARE(ui::modalwindow(), nullptr);
+}
+
 void DialogTest::infoOpensTheAboutBoxInEveryState() {
     Board b;
     auto state = [&] {
@@ -349,11 +383,30 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
 void DialogTest::speakToAScreenReader() {
     Board b;
     b.window.setTag("0528");
+    // A screen reader speaks the name, role and description of a dialog as
+    // it opens, then the focused button: the description is what it shows.
+    const QMap<QString, QString> described{
+        {"tarvikwin", "You Win!"},
+        {"tarviklost", "You Lost. Answer is 0 5 2 8"},
+        {"tarvikgvup", "Give Up. Answer is 0 5 2 8"},
+        {"tarvik2", "Tarvik Version 0.05. Tarvik Games. (c) 2026 The Tarvik developers"}};
     for (const QString& name : alldialogs) {
         auto d = make(name, b.window);
-        const QString spoken =
-            QAccessible::queryAccessibleInterface(d.get())->text(QAccessible::Name);
+        auto* dialog = QAccessible::queryAccessibleInterface(d.get());
+        const QString spoken = dialog->text(QAccessible::Name);
         QVERIFY2(!spoken.isEmpty(), qPrintable(name)); // the About box has no title to read
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QVERIFY(dialog->state().modal);
+        QCOMPARE(dialog->text(QAccessible::Description), described[name]);
+        // Children in reading order: the answer digits left to right.
+        QStringList digits;
+        for (int i = 0; i < dialog->childCount(); ++i) {
+            const QString n = dialog->child(i)->object()->objectName();
+            if (n.startsWith("disp("))
+                digits << n;
+        }
+        if (!digits.isEmpty())
+            QCOMPARE(digits, (QStringList{"disp(0)", "disp(1)", "disp(2)", "disp(3)"}));
         for (auto* button : d->findChildren<QPushButton*>()) {
             auto* iface = QAccessible::queryAccessibleInterface(button);
             QCOMPARE(iface->text(QAccessible::Name), button->text());

@@ -1,0 +1,71 @@
+// The end of the program on the real event loop: once the player chooses
+// Exit, or closes the board, no handler of the board runs again. Each test
+// ends the program, so each runs in a process of its own.
+#include "scripted.h"
+#include "tarvik.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using game::test::Scripted;
+
+class EndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void exitInADialogStopsTheRestOfTheKey();
+    void closingTheBoardEndsItsInput();
+
+private:
+    QString debugtext() const { return board->control<QLineEdit>("tdsp")->text(); }
+    std::unique_ptr<ui::tarvik> board;
+};
+
+void EndTest::init() {
+    board = std::make_unique<ui::tarvik>(std::make_unique<Scripted>(Scripted::identity()), 7);
+    board->show();
+    QVERIFY(QTest::qWaitForWindowActive(board.get()));
+}
+
+void EndTest::cleanup() {
+    board.reset();
+}
+
+void EndTest::exitInADialogStopsTheRestOfTheKey() {
+    QTest::keyClicks(board->control("btn(0)"), "012");
+    // An input method may deliver "35" in one key event: the 3 wins, and
+    // Exit in the win dialog must leave the 5 unhandled.
+    QTimer exit;
+    connect(&exit, &QTimer::timeout, [&] {
+        if (ui::Form* d = ui::modalwindow())
+            d->control<QPushButton>("btnexit")->click();
+    });
+    exit.start(10);
+    QTimer::singleShot(0, [&] {
+        QTest::sendKeyEvent(QTest::Press, board->windowHandle(), Qt::Key_3, QStringLiteral("35"),
+                            Qt::NoModifier);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(debugtext(), QString("51")); // the code of "3", not of "5"
+    QVERIFY(ui::ending());
+}
+
+void EndTest::closingTheBoardEndsItsInput() {
+    QTimer::singleShot(0, [&] {
+        board->control<QPushButton>("cmdend")->click();
+        // A key already on its way when the board closed.
+        QCoreApplication::postEvent(
+            board->control("btn(0)"),
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(debugtext(), QString("0123 0123"));
+    QVERIFY(ui::ending());
+}
+
+QTEST_MAIN(EndTest)
+#include "end_test.moc"
