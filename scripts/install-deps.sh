@@ -20,6 +20,7 @@ packages=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # packaging, and the validators its tests use
   desktop-file-utils appstream man-db groff-base dpkg-dev binutils-mingw-w64-i686
+  lintian mmdebstrap
 )
 
 missing=()

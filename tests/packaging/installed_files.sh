@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR puts every file in its place,
-# under the prefix given, and nothing else.
+# under the prefix given, and nothing else. The program goes to bin/, which
+# is on the user's PATH under any prefix; the Debian package alone moves
+# it to /usr/games and puts Debian's copyright file in place of LICENSE.
 set -u
 build=$1
 dest=$(mktemp -d)
@@ -10,7 +12,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix /opt/tarvik-test >/dev/null ||
 expected=$(cat <<'LIST'
 /opt/tarvik-test/bin/tarvik
 /opt/tarvik-test/share/applications/org.tarvikgame.Tarvik.desktop
-/opt/tarvik-test/share/doc/tarvik/copyright
+/opt/tarvik-test/share/doc/tarvik/LICENSE
 /opt/tarvik-test/share/icons/hicolor/128x128/apps/org.tarvikgame.Tarvik.png
 /opt/tarvik-test/share/icons/hicolor/16x16/apps/org.tarvikgame.Tarvik.png
 /opt/tarvik-test/share/icons/hicolor/22x22/apps/org.tarvikgame.Tarvik.png

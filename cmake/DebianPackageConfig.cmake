@@ -1,0 +1,12 @@
+# Read by cpack as it starts. A package built twice from the same commit is
+# the same to the byte: its time stamps are the commit's, unless the builder
+# gives SOURCE_DATE_EPOCH.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND git -C "${CPACK_TARVIK_SOURCE_DIR}" log -1 --format=%ct
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed OR NOT epoch)
+        message(FATAL_ERROR "not a git checkout: set SOURCE_DATE_EPOCH to date the package")
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()

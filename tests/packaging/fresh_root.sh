@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The package on a fresh Debian 12 with nothing else: apt installs it and
+# what it depends on, the game maps its window on an X server, and purging
+# it leaves none of its files behind.
+source "$(dirname "$0")/lib.sh"
+build=$1
+[ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
+command -v mmdebstrap >/dev/null || { echo "skipped: no mmdebstrap"; exit 77; }
+build_deb "$build"
+
+root="$pkgdir/root"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$pkgdir"
+}
+trap cleanup EXIT
+sources=/etc/apt/sources.list.d/debian.sources
+[ -f "$sources" ] || sources=/etc/apt/sources.list
+mmdebstrap --quiet --variant=apt bookworm "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
+  { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
+cp "$deb" "$root/tmp/"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
+  DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root apt-get update -q >"$pkgdir/apt.log" 2>&1 &&
+  in_root apt-get install -y -q "/tmp/$(basename "$deb")" >>"$pkgdir/apt.log" 2>&1 ||
+  { tail -20 "$pkgdir/apt.log"; fail "apt install"; }
+echo "ok: apt installed the package in a fresh root"
+files=$(in_root dpkg-query -L tarvik)
+
+# The root shares the host's network, so the game reaches the host's X
+# server through its abstract socket.
+fifo="$pkgdir/displayfd"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+pids+=($!)
+read -r n <"$fifo" || fail "Xvfb did not start"
+mkdir -m 700 -p "$root/run/user/0"
+in_root DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
+game=$!
+pids+=("$game")
+for _ in $(seq 100); do
+  DISPLAY=":$n" xdotool search --onlyvisible --name '^Tarvik Version 0\.05$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+DISPLAY=":$n" xdotool search --onlyvisible --name '^Tarvik Version 0\.05$' >/dev/null 2>&1 ||
+  { cat "$pkgdir/game.err"; fail "the installed game mapped no window"; }
+kill "$game"
+echo "ok: the installed game maps its window"
+
+in_root apt-get purge -y -q tarvik >>"$pkgdir/apt.log" 2>&1 || fail "apt purge"
+left=$(while read -r f; do [ -f "$root$f" ] || [ -L "$root$f" ] && echo "$f"; done <<<"$files")
+[ -z "$left" ] || { echo "$left"; fail "purge left files behind"; }
+echo "ok: purge left none of its $(wc -l <<<"$files") paths' files"
