@@ -27,14 +27,15 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; all but the package, which is built hardened
+# and without them.
 sanitize:
 	@$(MAKE) --no-print-directory build BUILD=$(SANITIZE_BUILD) BUILD_TYPE=Debug \
 	 CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_SANITIZE=ON"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE packaging
 
 # Start-up time and memory against an empty Qt window, and key handling.
 bench:

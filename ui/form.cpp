@@ -95,6 +95,7 @@ Form* formof(QObject* receiver) {
 // input for the windows under it, and their close boxes, are ignored.
 class InputGate : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -207,7 +208,7 @@ Form::Form(const Window& window, std::span<const Control> controls, Form* owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleform);
-        qApp->installEventFilter(new InputGate);
+        qApp->installEventFilter(new InputGate(qApp));
         return true;
     }();
     Q_UNUSED(installed);

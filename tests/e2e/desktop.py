@@ -27,7 +27,7 @@ WINDOW_MANAGERS = {
     "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),
     "kwin_x11": (["kwin_x11", "--replace"], True),
     "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),
-    "twm": (["twm"], False),
+    "twm": (["twm", "-f", "{workdir}/twmrc"], False),
     "icewm": (["icewm", "--replace"], True),
     "none": (None, False),
 }
@@ -122,6 +122,12 @@ class Desktop:
         argv, ewmh = WINDOW_MANAGERS[self.wm]
         if argv is None:
             return
+        # twm as a player would set it up: windows placed where they ask,
+        # and no grab of the whole server, which its own races can leave
+        # held when a window goes as fast as it came.
+        with open(os.path.join(self.workdir, "twmrc"), "w") as rc:
+            rc.write('NoGrabServer\nRandomPlacement\nUsePPosition "on"\n')
+        argv = [a.format(workdir=self.workdir) for a in argv]
         log = open(os.path.join(self.workdir, "wm.log"), "w")
         # On a busy machine a window manager can be slow to take over the
         # screen, or give up on its first try: start it again if it exits.
@@ -145,9 +151,13 @@ class Desktop:
     def ewmh(self):
         return WINDOW_MANAGERS[self.wm][1]
 
-    def run(self, argv, check=True):
-        r = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           text=True)
+    def run(self, argv, check=True, timeout=60):
+        # A hung X server (a window manager's grab) fails the check, not CTest's clock.
+        try:
+            r = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(argv)}: no answer in {timeout} s")
         if check and r.returncode != 0:
             raise Failure(f"{' '.join(argv)}: {r.stderr.strip()}")
         return r
@@ -213,7 +223,8 @@ class Game:
         self.process = subprocess.Popen([binary, *args], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.err)
         desktop.processes.append(self.process)
-        self.app = wait_for("the game on the accessibility bus", self._find_app)
+        # The first start on a busy machine also starts the registry.
+        self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=30)
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         self.board_id = wait_for("the board's X window", lambda: (
             desktop.window_ids(BOARD_TITLE) or [None])[0])
