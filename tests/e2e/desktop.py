@@ -122,11 +122,13 @@ class Desktop:
         argv, ewmh = WINDOW_MANAGERS[self.wm]
         if argv is None:
             return
-        # twm as a player would set it up: windows placed where they ask,
-        # and no grab of the whole server, which its own races can leave
-        # held when a window goes as fast as it came.
+        # twm as its system setup has it, but with windows placed where they
+        # ask at once: placing one by hand grabs the server, and a dialog
+        # that goes as fast as it came can leave the grab held.
+        system = "/etc/X11/twm/system.twmrc"
         with open(os.path.join(self.workdir, "twmrc"), "w") as rc:
-            rc.write('NoGrabServer\nRandomPlacement\nUsePPosition "on"\n')
+            rc.write(open(system).read() if os.path.exists(system) else "")
+            rc.write('\nRandomPlacement\nUsePPosition "on"\n')
         argv = [a.format(workdir=self.workdir) for a in argv]
         log = open(os.path.join(self.workdir, "wm.log"), "w")
         # On a busy machine a window manager can be slow to take over the
