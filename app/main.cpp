@@ -1,9 +1,9 @@
-#include "application.h"
-#include "tarvik.h"
+#include "ui/application.h"
+#include "ui/board/boardwindow.h"
 
 int main(int argc, char* argv[]) {
     ui::Application app(argc, argv);
-    ui::tarvik board;
+    ui::BoardWindow board;
     board.show();
     return app.exec();
 }

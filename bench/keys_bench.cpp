@@ -1,6 +1,6 @@
 // What a key press costs: a typed digit through the key preview, the
 // engine and the refresh of the labels; and a whole judged guess.
-#include "tarvik.h"
+#include "ui/board/boardwindow.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -13,14 +13,14 @@ private slots:
 };
 
 namespace {
-void type(ui::tarvik& w, char c) {
+void type(ui::BoardWindow& w, char c) {
     QTest::sendKeyEvent(QTest::Click, w.windowHandle(), Qt::Key(Qt::Key_0 + (c - '0')),
                         QString(QChar(c)), Qt::NoModifier);
 }
 } // namespace
 
 void KeysBench::typedDigit() {
-    ui::tarvik w(game::makerandom(), 1);
+    ui::BoardWindow w(game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* restart = w.control<QPushButton>("restart");
@@ -34,7 +34,7 @@ void KeysBench::typedDigit() {
 }
 
 void KeysBench::judgedGuess() {
-    ui::tarvik w(game::makerandom(), 1);
+    ui::BoardWindow w(game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* restart = w.control<QPushButton>("restart");

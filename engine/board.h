@@ -3,8 +3,8 @@
 // the dialog the returned outcome names.
 #pragma once
 
-#include "random.h"
-#include "secret.h"
+#include "engine/random.h"
+#include "engine/secret.h"
 
 #include <array>
 #include <memory>

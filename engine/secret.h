@@ -2,7 +2,7 @@
 // arrays; the board state owns the arrays and the random source.
 #pragma once
 
-#include "random.h"
+#include "engine/random.h"
 
 #include <array>
 #include <cstdint>

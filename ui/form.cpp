@@ -1,9 +1,9 @@
-#include "form.h"
+#include "ui/form.h"
 
-#include "button.h"
-#include "fonts.h"
-#include "keys.h"
-#include "x11.h"
+#include "ui/button.h"
+#include "ui/fonts.h"
+#include "ui/keys.h"
+#include "ui/x11.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,10 +30,10 @@ namespace {
 // The window's default font, for controls the layout gives no size.
 constexpr qreal defaultpoints = 9;
 
-Qt::WindowFlags flagsfor(Frame frame) {
+Qt::WindowFlags flagsfor(WindowStyle style) {
     const Qt::WindowFlags common =
         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (frame == Frame::main)
+    if (style == WindowStyle::main)
         return Qt::Window | common | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
     return Qt::Tool | common;
 }
@@ -202,8 +202,8 @@ QString indexed(const char* array, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
 }
 
-Form::Form(const Window& window, std::span<const Control> controls, Form* owner)
-    : QWidget(owner, flagsfor(window.frame))
+Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* owner)
+    : QWidget(owner, flagsfor(window.style))
     , owner_(owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
     static const bool installed = [] {
@@ -310,7 +310,7 @@ QWidget* Form::build(const Control& c) {
     if (c.tab < 0 || c.kind == Kind::label || c.kind == Kind::frame)
         w->setFocusPolicy(Qt::NoFocus);
     if (c.kind == Kind::label)
-        settext(static_cast<QLabel*>(w), caption);
+        fittext(static_cast<QLabel*>(w), caption);
     if (c.kind == Kind::button)
         static_cast<Button*>(w)->setCaption(caption, drawable(caption, w->font()));
     return w;
@@ -323,7 +323,7 @@ Form::~Form() {
         mainform = nullptr;
 }
 
-void Form::showmodal() {
+void Form::showModal() {
     if (ending())
         return;
     modals().push_back(this);
@@ -346,7 +346,7 @@ void Form::retire() {
     QTimer::singleShot(lingerms, this, &QObject::deleteLater);
 }
 
-void Form::setkeypreview(std::function<void(char16_t)> handler) {
+void Form::setKeyPreview(std::function<void(char16_t)> handler) {
     keypreview_ = std::move(handler);
 }
 
@@ -417,7 +417,7 @@ void Form::closeEvent(QCloseEvent* event) {
         endprogram(0);
 }
 
-void settext(QLabel* label, const QString& text) {
+void fittext(QLabel* label, const QString& text) {
     // A refresh sets every label; most keep their text, and measuring and
     // refonting them all would cost more than the rest of a key press.
     if (label->text() == text)

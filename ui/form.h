@@ -3,7 +3,7 @@
 // preview, a cancel button and focus order by tab index.
 #pragma once
 
-#include "scale.h"
+#include "ui/scale.h"
 
 #include <QWidget>
 
@@ -41,16 +41,16 @@ struct Control {
     int tab; // focus order; -1 for controls that never take the focus
 };
 
-enum class Frame {
+enum class WindowStyle {
     main, // resizable by nobody, minimizable, in the taskbar
     tool, // small title bar with a close box, owned by another window
 };
 
-struct Window {
+struct WindowLayout {
     const char* name;
     const char* title;
     int x, y, w, h; // client area on the screen, twips
-    Frame frame;
+    WindowStyle style;
 };
 
 // "btn" and 7 give "btn(7)", the name of element 7 of a control array.
@@ -59,7 +59,7 @@ QString indexed(const char* array, int index);
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(const Window& window, std::span<const Control> controls, Form* owner = nullptr);
+    Form(const WindowLayout& window, std::span<const Control> controls, Form* owner = nullptr);
 
     // Text any window may leave here for another to read.
     QString tag() const { return tag_; }
@@ -79,14 +79,14 @@ public:
 
     // Shows the window modal to the whole program and returns once it has
     // been unloaded, with the keyboard handed back to its owner.
-    void showmodal();
+    void showModal();
     // Deletes a window that has been unloaded, once the window system can
     // have no more input on its way to it.
     void retire();
     // Calls `handler` with every character typed while any control of this
     // window has the focus, before that control sees it. The character is
     // not consumed.
-    void setkeypreview(std::function<void(char16_t)> handler);
+    void setKeyPreview(std::function<void(char16_t)> handler);
 
     // The window that opened this one, or none for the program's main window.
     Form* owner() const { return owner_; }
@@ -115,7 +115,7 @@ private:
 // Sets a label's text, condensing its face just enough for the text to fit
 // the label's width where the face that stands in for the layout's is wider
 // than the one the layout was made for.
-void settext(QLabel* label, const QString& text);
+void fittext(QLabel* label, const QString& text);
 
 // Ends the program at once from inside any handler, with `status`: every
 // event loop is left, and from then on no window takes input or opens.

@@ -1,4 +1,4 @@
-#include "scale.h"
+#include "ui/scale.h"
 
 #include <QGuiApplication>
 #include <QScreen>

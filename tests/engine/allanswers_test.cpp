@@ -1,7 +1,7 @@
 // Every possible answer played to a win through the board's own moves, each
 // history line checked against a count made another way.
-#include "board.h"
-#include "scripted.h"
+#include "engine/board.h"
+#include "tests/support/scripted.h"
 
 #include <gtest/gtest.h>
 

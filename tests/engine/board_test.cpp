@@ -1,5 +1,5 @@
-#include "board.h"
-#include "scripted.h"
+#include "engine/board.h"
+#include "tests/support/scripted.h"
 
 #include <gtest/gtest.h>
 

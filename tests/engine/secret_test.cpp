@@ -1,5 +1,5 @@
-#include "scripted.h"
-#include "secret.h"
+#include "engine/secret.h"
+#include "tests/support/scripted.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // moves a player makes on it.
 #pragma once
 
-#include "scripted.h"
-#include "tarvik.h"
+#include "tests/support/scripted.h"
+#include "ui/board/boardwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace game::test {
+namespace ui::test {
+
+using game::test::Scripted;
 
 // Two games' worth of draws: 0 1 2 3, then 1 9 0 2.
 inline std::unique_ptr<Scripted> twogames() {
@@ -21,12 +23,12 @@ inline std::unique_ptr<Scripted> twogames() {
     return std::make_unique<Scripted>(draws);
 }
 
-struct Board {
+struct BoardFixture {
     // Tests of the board alone let each dialog that opens be closed at
     // once, as by OK; tests of the dialogs look at them first.
     enum Dialogs { kept, dismissed };
 
-    explicit Board(Dialogs dialogs = kept)
+    explicit BoardFixture(Dialogs dialogs = kept)
         : window(twogames(), 7) {
         window.show();
         ok = QTest::qWaitForWindowActive(&window);
@@ -81,9 +83,9 @@ struct Board {
             click(g);
     }
 
-    ui::tarvik window;
+    ui::BoardWindow window;
     bool ok = false;
     QTimer dismiss;
 };
 
-} // namespace game::test
+} // namespace ui::test

@@ -2,7 +2,7 @@
 // of every game can be worked out by hand.
 #pragma once
 
-#include "random.h"
+#include "engine/random.h"
 
 #include <stdexcept>
 #include <vector>

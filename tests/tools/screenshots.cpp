@@ -1,10 +1,10 @@
 // Renders the board and each dialog, with a known secret, to PNG files for
 // the documentation: screenshots [folder]. Run it on the display you want
 // to see them on (under Xvfb, for example).
-#include "application.h"
-#include "dialogs.h"
-#include "scripted.h"
-#include "tarvik.h"
+#include "tests/support/scripted.h"
+#include "ui/application.h"
+#include "ui/board/boardwindow.h"
+#include "ui/dialogs/dialogs.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -26,21 +26,21 @@ int main(int argc, char* argv[]) {
     ui::Application app(argc, argv);
     const QDir out(argc > 1 ? argv[1] : "docs");
     // Answer 0 5 2 8, a few guesses on the board.
-    ui::tarvik board(std::make_unique<Scripted>(Scripted::draws({0, 5, 2, 8, 4, 1, 6, 7, 3, 9})),
-                     0);
+    ui::BoardWindow board(
+        std::make_unique<Scripted>(Scripted::draws({0, 5, 2, 8, 4, 1, 6, 7, 3, 9})), 0);
     for (const char* guess : {"1234", "5678", "0591"})
         for (const char* c = guess; *c; ++c)
             board.control<QPushButton>(ui::indexed("btn", *c - '0'))->click();
     save(board, out.filePath("board.png"));
     board.setTag(QString::fromStdString(board.board().answertext()));
 
-    ui::tarvikwin win(board);
+    ui::WinDialog win(board);
     save(win, out.filePath("tarvikwin.png"));
-    ui::tarviklost lost(board);
+    ui::LostDialog lost(board);
     save(lost, out.filePath("tarviklost.png"));
-    ui::tarvikgvup gvup(board);
+    ui::GiveUpDialog gvup(board);
     save(gvup, out.filePath("tarvikgvup.png"));
-    ui::tarvik2 about(board);
+    ui::AboutBox about(board);
     save(about, out.filePath("tarvik2.png"));
     return 0;
 }

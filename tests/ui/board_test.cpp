@@ -1,6 +1,6 @@
 // The board window driven as a player would: clicks, typed keys, Tab,
 // access keys, with the secret scripted so every line is known.
-#include "boardfixture.h"
+#include "tests/support/boardfixture.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using game::test::Board;
+using ui::test::BoardFixture;
 
 class BoardTest : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ private slots:
 };
 
 void BoardTest::startsBlankWithTheDebugText() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     QCOMPARE(b.window.windowTitle(), QString("Tarvik Version 0.05"));
     QCOMPARE(b.text("tdsp"), QString("0123 0123"));
@@ -53,7 +53,7 @@ void BoardTest::playsAGuessByClicksOrKeys_data() {
 
 void BoardTest::playsAGuessByClicksOrKeys() {
     QFETCH(bool, keys);
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     auto enter = [&](const QString& digits) { keys ? b.type(digits) : b.click(digits); };
     enter("12");
@@ -130,7 +130,7 @@ void BoardTest::showsTheCodeOfEveryTypedCharacter() {
     QFETCH(QString, text);
     QFETCH(QString, code);
     QFETCH(QString, boxes);
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     // On the picture box no key clicks a button, so only the preview acts.
     b.focus("Picture1");
@@ -155,7 +155,7 @@ void BoardTest::showsTheCodeOfEveryTypedCharacter() {
 }
 
 void BoardTest::spaceOnTheOpenedWindowClicksZero() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("btn(0)"));
     b.key(Qt::Key_Space);
@@ -164,7 +164,7 @@ void BoardTest::spaceOnTheOpenedWindowClicksZero() {
 }
 
 void BoardTest::enterClicksTheFocusedButtonEscNothing() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     b.focus("btn(4)");
     b.key(Qt::Key_Return);
@@ -177,7 +177,7 @@ void BoardTest::enterClicksTheFocusedButtonEscNothing() {
 }
 
 void BoardTest::tabGoesRoundInTabIndexOrder() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     QStringList order;
     for (int i = 0; i < 10; ++i)
@@ -202,7 +202,7 @@ void BoardTest::tabGoesRoundInTabIndexOrder() {
 }
 
 void BoardTest::deleteAndItsAccessKey() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     b.click("12");
     b.button("syusei")->click();
@@ -231,7 +231,7 @@ void BoardTest::deleteAndItsAccessKey() {
 }
 
 void BoardTest::giveUpWritesTheAnswerAndTheTag() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     b.click("4567");
     b.click("89");
@@ -247,7 +247,7 @@ void BoardTest::giveUpWritesTheAnswerAndTheTag() {
 }
 
 void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     b.nineteenmisses();
     b.type("987");
@@ -259,7 +259,7 @@ void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
 }
 
 void BoardTest::restartBlanksAndShowsTheNewDebugText() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     b.nineteenmisses();
     b.click("9870");
@@ -275,7 +275,7 @@ void BoardTest::restartBlanksAndShowsTheNewDebugText() {
 }
 
 void BoardTest::speaksToAScreenReader() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     auto name = [&](const QString& control) {
         auto* iface = QAccessible::queryAccessibleInterface(b.window.control(control));
@@ -303,7 +303,7 @@ void BoardTest::speaksToAScreenReader() {
 // Each control's place and size in device pixels is its twips at the
 // screen's DPI. The same test runs at 96 and 144 DPI.
 void BoardTest::layoutIsInTwips() {
-    Board b(Board::dismissed);
+    BoardFixture b(BoardFixture::dismissed);
     QVERIFY(b.ok);
     const QScreen* screen = b.window.screen();
     const qreal dpi = screen->logicalDotsPerInch() * b.window.devicePixelRatioF();

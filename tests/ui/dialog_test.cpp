@@ -1,15 +1,15 @@
 // The outcome dialogs and the About box, on their own and as the board
 // opens them.
-#include "boardfixture.h"
-#include "dialogs.h"
-#include "fonts.h"
+#include "tests/support/boardfixture.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/fonts.h"
 
 #include <QAccessible>
 #include <QTimer>
 
 #include <functional>
 
-using game::test::Board;
+using ui::test::BoardFixture;
 
 namespace {
 
@@ -78,12 +78,12 @@ struct EndRecorder {
 
 std::unique_ptr<ui::Form> make(const QString& name, ui::Form& board) {
     if (name == "tarvikwin")
-        return std::make_unique<ui::tarvikwin>(board);
+        return std::make_unique<ui::WinDialog>(board);
     if (name == "tarviklost")
-        return std::make_unique<ui::tarviklost>(board);
+        return std::make_unique<ui::LostDialog>(board);
     if (name == "tarvikgvup")
-        return std::make_unique<ui::tarvikgvup>(board);
-    return std::make_unique<ui::tarvik2>(board);
+        return std::make_unique<ui::GiveUpDialog>(board);
+    return std::make_unique<ui::AboutBox>(board);
 }
 
 const QStringList alldialogs{"tarvikwin", "tarviklost", "tarvikgvup", "tarvik2"};
@@ -142,7 +142,7 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
     QFETCH(QString, title);
     QFETCH(QStringList, captions);
     QFETCH(QString, focus);
-    Board b;
+    BoardFixture b;
     b.window.setTag("0528");
     auto d = make(dialog, b.window);
     QCOMPARE(d->objectName(), dialog);
@@ -163,7 +163,7 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
 }
 
 void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
-    Board b;
+    BoardFixture b;
     const qreal f = b.window.scale().dpi() / 1440;
     const QMap<QString, QRect> places{{"tarvikwin", {4290, 2790, 2850, 1845}},
                                       {"tarviklost", {2760, 2115, 4290, 2865}},
@@ -188,7 +188,7 @@ void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
 }
 
 void DialogTest::answerComesFromTheBoardsTag() {
-    Board b;
+    BoardFixture b;
     for (const QString name : {"tarviklost", "tarvikgvup"}) {
         b.window.setTag("0528");
         QCOMPARE(look(*make(name, b.window)).answer, (QStringList{"0", "5", "2", "8"}));
@@ -209,7 +209,7 @@ void DialogTest::closeLikeOk() {
     QFETCH(QString, dialog);
     QFETCH(QString, way);
     EndRecorder ends;
-    Board b;
+    BoardFixture b;
     b.window.setTag("0123");
     auto d = make(dialog, b.window);
     bool unloaded = false;
@@ -244,7 +244,7 @@ void DialogTest::exitEndsTheProgram() {
     QFETCH(QString, dialog);
     QFETCH(QString, exit);
     EndRecorder ends;
-    Board b;
+    BoardFixture b;
     auto d = make(dialog, b.window);
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
@@ -260,8 +260,8 @@ void DialogTest::exitEndsTheProgram() {
 
 void DialogTest::tabInTheWinDialogReachesTheHiddenExit() {
     EndRecorder ends;
-    Board b;
-    ui::tarvikwin d(b.window);
+    BoardFixture b;
+    ui::WinDialog d(b.window);
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     auto* hidden = d.control("btnexit");
@@ -288,7 +288,7 @@ void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer_data() {
 void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
     QFETCH(bool, typed);
     QFETCH(bool, givenupbefore);
-    Board b;
+    BoardFixture b;
     QStringList answer{"0", "1", "2", "3"};
     if (givenupbefore) {
         const Seen gvup = whenopened([&] { b.button("giveup")->click(); },
@@ -310,7 +310,7 @@ void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
 }
 
 void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
-    Board b;
+    BoardFixture b;
     const Seen win =
         whenopened([&] { b.type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
     QCOMPARE(win.name, QString("tarvikwin"));
@@ -325,7 +325,7 @@ void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
 // Keys, access keys, clicks, close and a screen reader's presses, all aimed
 // at the board while the give-up dialog is open.
 void DialogTest::nothingReachesTheBoardUnderADialog() {
-    Board b;
+    BoardFixture b;
     auto press = [](QWidget* w) {
         auto* action = QAccessible::queryAccessibleInterface(w)->actionInterface();
         action->doAction(QAccessibleActionInterface::pressAction());
@@ -356,7 +356,7 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {
-    Board b;
+    BoardFixture b;
     auto state = [&] {
         QStringList s{b.boxes(), b.text("tdsp"), b.window.tag()};
         for (int k = 0; k < 20; ++k)
@@ -381,7 +381,7 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
 }
 
 void DialogTest::speakToAScreenReader() {
-    Board b;
+    BoardFixture b;
     b.window.setTag("0528");
     // A screen reader speaks the name, role and description of a dialog as
     // it opens, then the focused button: the description is what it shows.
@@ -424,7 +424,7 @@ void DialogTest::speakToAScreenReader() {
 // Whatever faces are installed, no caption is left to boxes of missing
 // glyphs. This runs with and without the Japanese faces installed.
 void DialogTest::everyTextHasItsGlyphs() {
-    Board b;
+    BoardFixture b;
     b.window.setTag("0528");
     b.type("1234");
     QList<QWidget*> windows{&b.window};

@@ -2,13 +2,13 @@
 // is its 96 DPI geometry times DPI / 96, and every label's text fits its
 // box in the face actually used. Run once at 96 DPI to write the reference
 // (TARVIK_GEOMETRY_OUT), then at other DPIs to compare (TARVIK_GEOMETRY_IN).
-#include "boardfixture.h"
-#include "dialogs.h"
+#include "tests/support/boardfixture.h"
+#include "ui/dialogs/dialogs.h"
 
 #include <QFile>
 #include <QScreen>
 
-using game::test::Board;
+using ui::test::BoardFixture;
 
 class DpiTest : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ void collect(QWidget& window, QMap<QString, QRectF>& out) {
 } // namespace
 
 void DpiTest::everyControlScalesAndEveryTextFits() {
-    Board b;
+    BoardFixture b;
     QVERIFY(b.ok);
     b.window.setTag("0528");
     b.click("1234");
@@ -43,10 +43,10 @@ void DpiTest::everyControlScalesAndEveryTextFits() {
     QMap<QString, QRectF> geometry;
     collect(b.window, geometry);
     std::vector<std::unique_ptr<ui::Form>> dialogs;
-    dialogs.push_back(std::make_unique<ui::tarvikwin>(b.window));
-    dialogs.push_back(std::make_unique<ui::tarviklost>(b.window));
-    dialogs.push_back(std::make_unique<ui::tarvikgvup>(b.window));
-    dialogs.push_back(std::make_unique<ui::tarvik2>(b.window));
+    dialogs.push_back(std::make_unique<ui::WinDialog>(b.window));
+    dialogs.push_back(std::make_unique<ui::LostDialog>(b.window));
+    dialogs.push_back(std::make_unique<ui::GiveUpDialog>(b.window));
+    dialogs.push_back(std::make_unique<ui::AboutBox>(b.window));
     QList<QWidget*> windows{&b.window};
     for (auto& d : dialogs) {
         collect(*d, geometry);

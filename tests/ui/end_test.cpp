@@ -1,8 +1,8 @@
 // The end of the program on the real event loop: once the player chooses
 // Exit, or closes the board, no handler of the board runs again. Each test
 // ends the program, so each runs in a process of its own.
-#include "scripted.h"
-#include "tarvik.h"
+#include "tests/support/scripted.h"
+#include "ui/board/boardwindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +21,11 @@ private slots:
 
 private:
     QString debugtext() const { return board->control<QLineEdit>("tdsp")->text(); }
-    std::unique_ptr<ui::tarvik> board;
+    std::unique_ptr<ui::BoardWindow> board;
 };
 
 void EndTest::init() {
-    board = std::make_unique<ui::tarvik>(std::make_unique<Scripted>(Scripted::identity()), 7);
+    board = std::make_unique<ui::BoardWindow>(std::make_unique<Scripted>(Scripted::identity()), 7);
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
 }

@@ -1,7 +1,7 @@
 // The window services every window is built on: key preview, typed
 // characters, buttons and Enter, Esc and the cancel button, focus order.
-#include "form.h"
-#include "keys.h"
+#include "ui/form.h"
+#include "ui/keys.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,7 +13,7 @@ using namespace ui;
 
 namespace {
 
-const Window testwindow{"probe", "Probe", 1500, 1500, 4500, 3000, Frame::tool};
+const WindowLayout testwindow{"probe", "Probe", 1500, 1500, 4500, 3000, WindowStyle::tool};
 
 // A button nested in a frame, so an ignored key travels up two parents.
 std::vector<Control> probecontrols() {
@@ -31,7 +31,7 @@ std::vector<Control> probecontrols() {
 struct Probe {
     Probe()
         : form(testwindow, probecontrols()) {
-        form.setkeypreview([this](char16_t c) {
+        form.setKeyPreview([this](char16_t c) {
             seen += QChar(c);
             clicksatpreview = clicks;
         });

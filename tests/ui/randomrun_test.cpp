@@ -2,7 +2,7 @@
 // Delete, Give up, Restart, typed characters from all of UTF-16, Tab and
 // access keys, with every dialog closed as it opens. After each event the
 // labels must show the engine's texts and the debug field the last code.
-#include "tarvik.h"
+#include "ui/board/boardwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +52,7 @@ void RandomRunTest::hundredThousandEvents() {
     QRandomGenerator pick(seed);
     const QByteArray seedtext = "seed " + QByteArray::number(seed) + " (rerun with TARVIK_SEED)";
 
-    ui::tarvik window(game::makerandom(), seed);
+    ui::BoardWindow window(game::makerandom(), seed);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const auto btn = window.array<QPushButton, 10>("btn");

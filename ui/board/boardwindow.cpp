@@ -1,18 +1,19 @@
-#include "tarvik.h"
+#include "ui/board/boardwindow.h"
 
-#include "dialogs.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/program.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTime>
 
 namespace ui {
 
 namespace {
 
-const Window boardwindow{"tarvik", "Tarvik Version 0.05", 2475, 1845, 7350, 4455, Frame::main};
+const WindowLayout boardwindow{
+    "tarvik", "Tarvik " TARVIK_SHOWN_VERSION, 2475, 1845, 7350, 4455, WindowStyle::main};
 
 std::vector<Control> boardcontrols() {
     using enum Kind;
@@ -55,21 +56,7 @@ std::vector<Control> boardcontrols() {
 
 } // namespace
 
-// The sizes window systems ask of a window, up to twice the 32 x 32 picture,
-// so each picks the best for its screen; the larger ones serve the icon
-// theme only, and decoding them would slow the start.
-static QIcon programicon() {
-    QIcon icon(QStringLiteral(":/icons/tarvik-32.xpm"));
-    for (int size : {16, 22, 24, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/tarvik-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-std::uint64_t tarvik::timeofday() {
-    return static_cast<std::uint64_t>(QTime::currentTime().msecsSinceStartOfDay());
-}
-
-tarvik::tarvik(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
+BoardWindow::BoardWindow(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
     : Form(boardwindow, boardcontrols())
     , board_(std::move(random))
     , btn_(array<QPushButton, 10>("btn"))
@@ -89,27 +76,27 @@ tarvik::tarvik(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
         board_.deldigit();
         refresh();
     });
-    connect(control<QPushButton>("giveup"), &QPushButton::clicked, this, &tarvik::giveup);
-    connect(control<QPushButton>("restart"), &QPushButton::clicked, this, &tarvik::restart);
+    connect(control<QPushButton>("giveup"), &QPushButton::clicked, this, &BoardWindow::giveup);
+    connect(control<QPushButton>("restart"), &QPushButton::clicked, this, &BoardWindow::restart);
     connect(control<QPushButton>("cmdinfo"), &QPushButton::clicked, this,
             [this] { showabout(*this); });
     connect(control<QPushButton>("cmdend"), &QPushButton::clicked, this, &QWidget::close);
-    setkeypreview([this](char16_t code) { typed(code); });
+    setKeyPreview([this](char16_t code) { typed(code); });
 
     board_.startup(seed);
     showdebugtext();
 }
 
-void tarvik::showdebugtext() {
+void BoardWindow::showdebugtext() {
     tdsp_->setText(QString::fromStdString(board_.debugtext()));
 }
 
 // The lost and give-up dialogs read the answer back from the tag.
-void tarvik::handanswer() {
+void BoardWindow::handanswer() {
     setTag(QString::fromStdString(board_.answertext()));
 }
 
-void tarvik::digitentry(int d) {
+void BoardWindow::digitentry(int d) {
     const game::Outcome outcome = board_.putdigit(d);
     refresh();
     if (outcome == game::Outcome::won) {
@@ -121,7 +108,7 @@ void tarvik::digitentry(int d) {
     }
 }
 
-void tarvik::typed(char16_t code) {
+void BoardWindow::typed(char16_t code) {
     tdsp_->setText(QString::number(static_cast<std::int16_t>(code)));
     if (code >= u'0' && code <= u'9') {
         keynum_ = code - u'0';
@@ -129,7 +116,7 @@ void tarvik::typed(char16_t code) {
     }
 }
 
-void tarvik::giveup() {
+void BoardWindow::giveup() {
     if (board_.resign() == game::Outcome::refused)
         return;
     handanswer();
@@ -137,17 +124,17 @@ void tarvik::giveup() {
     showgvup(*this);
 }
 
-void tarvik::restart() {
+void BoardWindow::restart() {
     board_.newgame();
     refresh();
     showdebugtext();
 }
 
-void tarvik::refresh() {
+void BoardWindow::refresh() {
     for (int i = 0; i < game::answerlength; ++i)
-        settext(dbox_[i], QString::fromStdString(board_.boxes()[i]));
+        fittext(dbox_[i], QString::fromStdString(board_.boxes()[i]));
     for (int k = 0; k < game::maxtries; ++k)
-        settext(disp_[k], QString::fromStdString(board_.history()[k]));
+        fittext(disp_[k], QString::fromStdString(board_.history()[k]));
 }
 
 } // namespace ui

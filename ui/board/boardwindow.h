@@ -1,8 +1,9 @@
 // The board: entry boxes, keypad, commands and the twenty-line history.
 #pragma once
 
-#include "board.h"
-#include "form.h"
+#include "engine/board.h"
+#include "ui/clock.h"
+#include "ui/form.h"
 
 #include <array>
 #include <cstdint>
@@ -14,17 +15,15 @@ class QPushButton;
 
 namespace ui {
 
-class tarvik : public Form {
+class BoardWindow : public Form {
     Q_OBJECT
 public:
     // The seed is the time of day in milliseconds unless a test gives one.
-    explicit tarvik(std::unique_ptr<game::RandomSource> random = game::makerandom(),
-                    std::uint64_t seed = timeofday());
+    explicit BoardWindow(std::unique_ptr<game::RandomSource> random = game::makerandom(),
+                         std::uint64_t seed = ui::timeofday());
 
     const game::Board& board() const { return board_; }
     int keynum() const { return keynum_; }
-
-    static std::uint64_t timeofday();
 
 private:
     void digitentry(int d);

@@ -1,6 +1,8 @@
-#include "dialogs.h"
+#include "ui/dialogs/dialogs.h"
 
-#include "secret.h"
+#include "ui/program.h"
+
+#include "engine/secret.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,13 +11,13 @@ namespace ui {
 
 namespace {
 
-constexpr const char* icon = ":/icons/tarvik-32.xpm";
-constexpr const char* logo = ":/icons/logo-32.xpm";
-
-const Window winwindow{"tarvikwin", "You Win   ( ＾__＾ )", 4290, 2790, 2850, 1845, Frame::tool};
-const Window lostwindow{"tarviklost", "You lost ( ; _ ; )", 2760, 2115, 4290, 2865, Frame::tool};
-const Window gvupwindow{"tarvikgvup", "Give Up ( ＾＾ ; )", 3360, 2355, 4650, 2955, Frame::tool};
-const Window aboutwindow{"tarvik2", "", 4305, 3240, 4200, 2595, Frame::tool};
+const WindowLayout winwindow{"tarvikwin", "You Win   ( ＾__＾ )", 4290, 2790, 2850,
+                             1845,        WindowStyle::tool};
+const WindowLayout lostwindow{"tarviklost", "You lost ( ; _ ; )", 2760, 2115, 4290,
+                              2865,         WindowStyle::tool};
+const WindowLayout gvupwindow{"tarvikgvup", "Give Up ( ＾＾ ; )", 3360, 2355, 4650,
+                              2955,         WindowStyle::tool};
+const WindowLayout aboutwindow{"tarvik2", "", 4305, 3240, 4200, 2595, WindowStyle::tool};
 
 using enum Kind;
 
@@ -53,11 +55,11 @@ const Control gvupcontrols[] = {
 };
 
 const Control aboutcontrols[] = {
-    {picture, "icon",     "",  120,  480,  480,  480, icon,                             0,     plain,  -1},
+    {picture, "icon",     "",  120,  480,  480,  480, iconpicture,                           0,     plain,  -1},
     {label,   "lblinfo",  "",  720,  480, 1455,  495, "Tarvik ",                        26.25, plain,   1},
-    {label,   "lblinfo2", "", 2280,  840, 1695,  375, "Version 0.05",                   15.75, plain,   2},
+    {label,   "lblinfo2", "", 2280,  840, 1695,  375, TARVIK_SHOWN_VERSION,                   15.75, plain,   2},
     {label,   "Label2",   "", 2280,  120, 1815,  375, "Tarvik Games",                   20.25, mincho,  4},
-    {picture, "Image1",   "",  240, 1320,  480,  480, logo,                             0,     plain,  -1},
+    {picture, "Image1",   "",  240, 1320,  480,  480, logopicture,                           0,     plain,  -1},
     {label,   "Label1",   "",  840, 1440, 3135,  375, "(c) 2026 The Tarvik developers", 14.25, plain,   3},
     {button,  "okbtn",    "", 2880, 1920, 1215,  495, "OK",                             20.25, cancel,  0},
 };
@@ -94,7 +96,7 @@ void fillanswer(Form& dialog, const Form& board, const char* heading, const char
     QStringList digits;
     for (int i = 0; i < game::answerlength; ++i) {
         auto* digit = dialog.control<QLabel>(indexed("disp", i));
-        settext(digit, answer.mid(i, 1));
+        fittext(digit, answer.mid(i, 1));
         digit->setAccessibleDescription(Form::tr("Answer digit %1").arg(i + 1));
         digits << digit->text();
     }
@@ -105,28 +107,28 @@ void fillanswer(Form& dialog, const Form& board, const char* heading, const char
 
 } // namespace
 
-tarvikwin::tarvikwin(Form& board)
+WinDialog::WinDialog(Form& board)
     : Form(winwindow, wincontrols, &board) {
     describe(*this, {text(*this, "Label1")});
     onclick(*this, "btnok", unload);
     onclick(*this, "btnexit", end);
 }
 
-tarviklost::tarviklost(Form& board)
+LostDialog::LostDialog(Form& board)
     : Form(lostwindow, lostcontrols, &board) {
     fillanswer(*this, board, "Label1", "Label3");
     onclick(*this, "btnok", unload);
     onclick(*this, "btnend", end);
 }
 
-tarvikgvup::tarvikgvup(Form& board)
+GiveUpDialog::GiveUpDialog(Form& board)
     : Form(gvupwindow, gvupcontrols, &board) {
     fillanswer(*this, board, "Label1", "Label2");
     onclick(*this, "Command1", unload);
     onclick(*this, "Command2", end);
 }
 
-tarvik2::tarvik2(Form& board)
+AboutBox::AboutBox(Form& board)
     : Form(aboutwindow, aboutcontrols, &board) {
     // The box has no title, so a screen reader needs a name for it.
     setAccessibleName(tr("About Tarvik"));
@@ -140,22 +142,22 @@ tarvik2::tarvik2(Form& board)
 namespace {
 template <class Dialog> void openmodal(Form& board) {
     auto* dialog = new Dialog(board); // a child of the board, which deletes it at the latest
-    dialog->showmodal();
+    dialog->showModal();
     dialog->retire();
 }
 } // namespace
 
 void showwin(Form& board) {
-    openmodal<tarvikwin>(board);
+    openmodal<WinDialog>(board);
 }
 void showlost(Form& board) {
-    openmodal<tarviklost>(board);
+    openmodal<LostDialog>(board);
 }
 void showgvup(Form& board) {
-    openmodal<tarvikgvup>(board);
+    openmodal<GiveUpDialog>(board);
 }
 void showabout(Form& board) {
-    openmodal<tarvik2>(board);
+    openmodal<AboutBox>(board);
 }
 
 } // namespace ui

@@ -3,32 +3,32 @@
 // Esc or its close box by the time the call returns.
 #pragma once
 
-#include "form.h"
+#include "ui/form.h"
 
 namespace ui {
 
-class tarvikwin : public Form {
+class WinDialog : public Form {
     Q_OBJECT
 public:
-    explicit tarvikwin(Form& board);
+    explicit WinDialog(Form& board);
 };
 
-class tarviklost : public Form {
+class LostDialog : public Form {
     Q_OBJECT
 public:
-    explicit tarviklost(Form& board);
+    explicit LostDialog(Form& board);
 };
 
-class tarvikgvup : public Form {
+class GiveUpDialog : public Form {
     Q_OBJECT
 public:
-    explicit tarvikgvup(Form& board);
+    explicit GiveUpDialog(Form& board);
 };
 
-class tarvik2 : public Form {
+class AboutBox : public Form {
     Q_OBJECT
 public:
-    explicit tarvik2(Form& board);
+    explicit AboutBox(Form& board);
 };
 
 void showwin(Form& board);
