@@ -247,7 +247,11 @@ Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* 
 
 QWidget* Form::build(const Control& c) {
     QWidget* parent = c.parent.isEmpty() ? this : control(c.parent);
-    Q_ASSERT_X(parent, "ui::Form", "a parent must come earlier in the table than its children");
+    // A layout table is program text: a parent misspelled, or listed after
+    // its children, is a fault to stop at in every build.
+    if (!parent)
+        qFatal("ui::Form: %s: no parent %s before it in the table of %s", qPrintable(c.name),
+               qPrintable(c.parent), qPrintable(objectName()));
     const QString& caption = c.caption;
     QWidget* w = nullptr;
     switch (c.kind) {

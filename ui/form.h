@@ -56,6 +56,10 @@ struct WindowLayout {
 // "btn" and 7 give "btn(7)", the name of element 7 of a control array.
 QString indexed(const char* array, int index);
 
+// Not a QDialog, though most are dialogs: a QDialog takes Esc itself and
+// rejects, where Esc here must click the cancel button so that its own
+// handler runs; and its exec() is Qt's modality, where ours must pass on
+// keys the window system still sends to the window underneath.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +71,13 @@ public:
 
     const Scale& scale() const { return scale_; }
 
+    // A control of this window by name; not one of a dialog it owns, which
+    // is a child of this window too and may use the same names.
     template <class W = QWidget> W* control(const QString& name) const {
-        return findChild<W*>(name, Qt::FindChildrenRecursively);
+        for (W* w : findChildren<W*>(name, Qt::FindChildrenRecursively))
+            if (w->window() == this)
+                return w;
+        return nullptr;
     }
     template <class W, std::size_t N> std::array<W*, N> array(const char* name) const {
         std::array<W*, N> out{};

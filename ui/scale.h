@@ -19,7 +19,11 @@ public:
 
     qreal dpi() const { return dpi_; }
     int px(int twips) const { return qRound(twips * dpi_ / 1440); }
-    QRect rect(int x, int y, int w, int h) const { return {px(x), px(y), px(w), px(h)}; }
+    // The edges are rounded, and the size follows from them, so controls
+    // that share an edge in twips share it in pixels at any DPI.
+    QRect rect(int x, int y, int w, int h) const {
+        return QRect(QPoint(px(x), px(y)), QPoint(px(x + w) - 1, px(y + h) - 1));
+    }
 
 private:
     qreal dpi_;

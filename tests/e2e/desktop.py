@@ -16,7 +16,18 @@ import sys
 import tempfile
 import time
 
-import pyatspi
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+
+def skip(reason):
+    print(f"skipped: {reason}")
+    sys.exit(SKIP)
+
+
+try:
+    import pyatspi
+except ImportError:
+    skip("no pyatspi for this python (Debian's python3-pyatspi)")
 
 BOARD_TITLE = "Tarvik Version 0.05"
 
@@ -95,6 +106,11 @@ class Desktop:
         return p
 
     def _start(self):
+        wm = WINDOW_MANAGERS[self.wm][0]
+        for tool in ["Xvfb", "xdotool", "wmctrl", "dbus-send", "/usr/libexec/at-spi-bus-launcher",
+                     *(wm[:1] if wm else [])]:
+            if not shutil.which(tool):
+                skip(f"no {tool}")
         # -displayfd picks a free display number, so tests run in parallel.
         read, write = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",

@@ -22,6 +22,10 @@ fail() {
 }
 
 start_x() {
+  local tool
+  for tool in Xvfb xdotool openbox wmctrl import compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+  done
   # -displayfd picks a free display number, so tests can run in parallel.
   local fifo="$workdir/displayfd"
   mkfifo "$fifo"

@@ -33,14 +33,12 @@ struct Game {
             s += b.empty() ? std::string("_") : b;
         return s;
     }
-    // Nineteen different guesses, none winning against 0 1 2 3.
     void nineteenmisses() {
-        static const char* misses[] = {"4567", "4568", "4569", "4578", "4579", "4589", "4678",
-                                       "4679", "4689", "4789", "5678", "5679", "5689", "5789",
-                                       "6789", "1045", "2046", "3047", "1230"};
-        for (const char* g : misses)
+        for (const char* g : game::test::nineteenmisses)
             ASSERT_EQ(type(g), Outcome::judged) << g;
     }
+
+    ~Game() { EXPECT_FALSE(random->overrun) << "the game drew more than its script"; }
 
     Scripted* random = nullptr;
     std::unique_ptr<Board> board;
@@ -158,10 +156,7 @@ TEST(Board, EveryMoveButNewGameIsRefusedOnceTheGameHasEnded) {
 }
 
 TEST(Board, NewGameClearsEverythingAndContinuesTheSequence) {
-    auto draws = Scripted::identity();
-    const auto second = Scripted::draws({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    draws.insert(draws.end(), second.begin(), second.end());
-    Game g(draws);
+    Game g(Scripted::twogames());
     g.nineteenmisses();
     g.type("9870");
     ASSERT_TRUE(g.board->finished());

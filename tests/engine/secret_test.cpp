@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <random>
 
 using game::test::Scripted;
 
@@ -60,6 +61,7 @@ TEST(Judge, ScoresAndLines) {
     const Case cases[] = {
         {"1234", "1325", {2, 1, false}, "1234 2 hit 1 pair"},
         {"0123", "0321", {2, 2, false}, "0123 2 hit 2 pair"},
+        // 4 5 6 7 sit in the tail of the permutation and must not count.
         {"4567", "0123", {0, 0, false}, "4567 0 hit 0 pair"},
         {"1032", "0123", {4, 0, false}, "1032 4 hit 0 pair"},
         {"0321", "0321", {0, 4, true}, "0321 BINGO!!"},
@@ -73,11 +75,6 @@ TEST(Judge, ScoresAndLines) {
         EXPECT_EQ(s, c.score);
         EXPECT_EQ(resultline(guessof(c.guess), s), c.line);
     }
-}
-
-TEST(Judge, OnlyTheFirstFourDigitsAreTheAnswer) {
-    // 4 5 6 7 sit in the tail of the permutation and must not count.
-    EXPECT_EQ(judge(guessof("4567"), answer("0123")), (Score{0, 0, false}));
 }
 
 TEST(Texts, AnswerKeepsALeadingZeroAndDebugTextItsFixedHead) {
@@ -120,27 +117,24 @@ TEST(Shuffle, AlwaysGivesAPermutation) {
 }
 
 TEST(Random, StaysBelowOne) {
-    EXPECT_LT(unitinterval(std::numeric_limits<std::uint64_t>::max()), 1.0);
+    // All 64 bits set is the largest draw: one step of 2^-53 below 1.
+    EXPECT_EQ(unitinterval(std::numeric_limits<std::uint64_t>::max()), 1.0 - 0x1.0p-53);
     EXPECT_EQ(unitinterval(0), 0.0);
-    StdRandom random;
-    random.seed(1);
-    for (int n = 0; n < 100000; ++n) {
-        const double u = random.next();
-        ASSERT_GE(u, 0.0);
-        ASSERT_LT(u, 1.0);
-    }
 }
 
-TEST(Random, SameSeedSameSequenceNeighbouringSeedsDiffer) {
-    auto firstdraws = [](std::uint64_t seed) {
-        StdRandom random;
-        random.seed(seed);
-        std::vector<double> u(8);
-        for (auto& x : u)
-            x = random.next();
-        return u;
-    };
+TEST(Random, SeedGoesThroughASeedSequence) {
+    // Successive milliseconds must give unrelated games: the seed is spread
+    // over the generator's whole state, not written into it as it stands.
     const std::uint64_t ms = 12 * 3600 * 1000 + 34567; // a time of day in milliseconds
-    EXPECT_EQ(firstdraws(ms), firstdraws(ms));
-    EXPECT_NE(firstdraws(ms), firstdraws(ms + 1));
+    StdRandom random;
+    random.seed(ms);
+    std::seed_seq seq{static_cast<std::uint32_t>(ms), static_cast<std::uint32_t>(ms >> 32)};
+    std::mt19937_64 spread(seq);
+    std::mt19937_64 raw(ms);
+    const double first = random.next();
+    EXPECT_EQ(first, unitinterval(spread()));
+    EXPECT_NE(first, unitinterval(raw()));
+    // And the same seed gives the same sequence again.
+    random.seed(ms);
+    EXPECT_EQ(random.next(), first);
 }

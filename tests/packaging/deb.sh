@@ -2,6 +2,8 @@
 # The Debian package: its fields, its contents, and lintian's verdict with
 # every check on: no error, no warning, no information tag.
 source "$(dirname "$0")/lib.sh"
+need dpkg-deb lintian
+id=$2 # the application id
 build_deb "$1"
 
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -17,12 +19,12 @@ done
 [ "$(field Version)" = 1.00 ] || fail "version is not 1.00"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for f in ./usr/games/tarvik ./usr/share/applications/org.tarvikgame.Tarvik.desktop \
-         ./usr/share/metainfo/org.tarvikgame.Tarvik.metainfo.xml \
+for f in ./usr/games/tarvik ./usr/share/applications/$id.desktop \
+         ./usr/share/metainfo/$id.metainfo.xml \
          ./usr/share/man/man6/tarvik.6.gz ./usr/share/doc/tarvik/copyright \
          ./usr/share/doc/tarvik/changelog.gz \
-         ./usr/share/icons/hicolor/32x32/apps/org.tarvikgame.Tarvik.png \
-         ./usr/share/icons/hicolor/scalable/apps/org.tarvikgame.Tarvik.svg; do
+         ./usr/share/icons/hicolor/32x32/apps/$id.png \
+         ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
   printf '%s\n' "$contents" | grep -qx "$f" || fail "package lacks $f"
 done
 for f in '\./usr/local' '\./usr/bin' '.*/LICENSE'; do

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 [ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
-command -v mmdebstrap >/dev/null || { echo "skipped: no mmdebstrap"; exit 77; }
+need mmdebstrap Xvfb xdotool
 build_deb "$build"
 
 root="$pkgdir/root"

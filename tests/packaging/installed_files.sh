@@ -5,25 +5,26 @@
 # it to /usr/games and puts Debian's copyright file in place of LICENSE.
 set -u
 build=$1
+id=$2 # the application id
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR="$dest" cmake --install "$build" --prefix /opt/tarvik-test >/dev/null ||
   { echo "FAIL: cmake --install failed"; exit 1; }
-expected=$(cat <<'LIST'
+expected=$(cat <<LIST
 /opt/tarvik-test/bin/tarvik
-/opt/tarvik-test/share/applications/org.tarvikgame.Tarvik.desktop
+/opt/tarvik-test/share/applications/$id.desktop
 /opt/tarvik-test/share/doc/tarvik/LICENSE
-/opt/tarvik-test/share/icons/hicolor/128x128/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/16x16/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/22x22/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/24x24/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/256x256/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/32x32/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/48x48/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/64x64/apps/org.tarvikgame.Tarvik.png
-/opt/tarvik-test/share/icons/hicolor/scalable/apps/org.tarvikgame.Tarvik.svg
+/opt/tarvik-test/share/icons/hicolor/128x128/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/16x16/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/22x22/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/24x24/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/256x256/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/32x32/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/48x48/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/64x64/apps/$id.png
+/opt/tarvik-test/share/icons/hicolor/scalable/apps/$id.svg
 /opt/tarvik-test/share/man/man6/tarvik.6.gz
-/opt/tarvik-test/share/metainfo/org.tarvikgame.Tarvik.metainfo.xml
+/opt/tarvik-test/share/metainfo/$id.metainfo.xml
 LIST
 )
 actual=$(cd "$dest" && find . -type f | sed 's|^\.||' | sort)

@@ -4,6 +4,13 @@ set -u
 pkgdir=$(mktemp -d)
 trap 'rm -rf "$pkgdir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# A tool that is not installed skips the test (CTest's SKIP_RETURN_CODE).
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+  done
+}
 
 # build_deb BUILD: sets deb to the package's path.
 build_deb() {

@@ -15,23 +15,17 @@ namespace ui::test {
 
 using game::test::Scripted;
 
-// Two games' worth of draws: 0 1 2 3, then 1 9 0 2.
-inline std::unique_ptr<Scripted> twogames() {
-    auto draws = Scripted::identity();
-    const auto second = Scripted::draws({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    draws.insert(draws.end(), second.begin(), second.end());
-    return std::make_unique<Scripted>(draws);
-}
-
 struct BoardFixture {
     // Tests of the board alone let each dialog that opens be closed at
     // once, as by OK; tests of the dialogs look at them first.
     enum Dialogs { kept, dismissed };
 
     explicit BoardFixture(Dialogs dialogs = kept)
-        : window(twogames(), 7) {
+        : BoardFixture(std::make_unique<Scripted>(Scripted::twogames()), dialogs) {}
+    BoardFixture(std::unique_ptr<Scripted> draws, Dialogs dialogs)
+        : script(draws.get())
+        , window(std::move(draws), 7) {
         window.show();
-        ok = QTest::qWaitForWindowActive(&window);
         if (dialogs == dismissed) {
             QObject::connect(&dismiss, &QTimer::timeout, [] {
                 if (auto* d = ui::modalwindow())
@@ -66,26 +60,30 @@ struct BoardFixture {
             QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(c.toUpper().unicode()),
                                 QString(c), Qt::NoModifier);
     }
-    // Access keys act in the active window only; a closed dialog hands
-    // the activation back to the board, though not at once.
+    // A key to the board's window, access keys included, which the board
+    // matches itself, active or not.
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        if (!window.isActiveWindow()) {
-            window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&window));
-        }
         QTest::keyClick(window.windowHandle(), k, m);
     }
     void focus(const QString& name) { window.control(name)->setFocus(); }
     void nineteenmisses() {
-        for (const char* g :
-             {"4567", "4568", "4569", "4578", "4579", "4589", "4678", "4679", "4689", "4789",
-              "5678", "5679", "5689", "5789", "6789", "1045", "2046", "3047", "1230"})
-            click(g);
+        for (const char* g : game::test::nineteenmisses)
+            click(QString::fromLatin1(g));
     }
 
+    Scripted* script; // owned by the window's board
     ui::BoardWindow window;
-    bool ok = false;
     QTimer dismiss;
 };
+
+// Whether a label's text fits its box in the face actually used, stand-ins
+// included; the message names the label.
+inline bool textfits(const QLabel& label) {
+    return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
+           label.contentsRect().width();
+}
+inline QByteArray described(const QLabel& label) {
+    return (label.window()->objectName() + "/" + label.objectName() + ": " + label.text()).toUtf8();
+}
 
 } // namespace ui::test

@@ -9,10 +9,15 @@
 #include <QtTest>
 
 using ui::test::BoardFixture;
+using ui::test::described;
+using ui::test::textfits;
 
 class BoardTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<BoardFixture> b;
 private slots:
+    void init();
+    void cleanup();
     void startsBlankWithTheDebugText();
     void playsAGuessByClicksOrKeys_data();
     void playsAGuessByClicksOrKeys();
@@ -29,20 +34,29 @@ private slots:
     void layoutIsInTwips();
 };
 
+// Each test has a board of its own, shown and active.
+void BoardTest::init() {
+    b = std::make_unique<BoardFixture>(BoardFixture::dismissed);
+    QVERIFY(QTest::qWaitForWindowActive(&b->window));
+}
+
+void BoardTest::cleanup() {
+    QVERIFY2(!b->script->overrun, "the game drew more than its script");
+    b.reset();
+}
+
 void BoardTest::startsBlankWithTheDebugText() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    QCOMPARE(b.window.windowTitle(), QString("Tarvik Version 0.05"));
-    QCOMPARE(b.text("tdsp"), QString("0123 0123"));
-    QCOMPARE(b.boxes(), QString("____"));
+    QCOMPARE(b->window.windowTitle(), QString("Tarvik Version 0.05"));
+    QCOMPARE(b->text("tdsp"), QString("0123 0123"));
+    QCOMPARE(b->boxes(), QString("____"));
     for (int k = 0; k < 20; ++k)
-        QCOMPARE(b.line(k), QString());
-    QCOMPARE(b.window.tag(), QString());
-    QVERIFY(!b.window.windowIcon().isNull());
-    const auto flags = b.window.windowFlags();
+        QCOMPARE(b->line(k), QString());
+    QCOMPARE(b->window.tag(), QString());
+    QVERIFY(!b->window.windowIcon().isNull());
+    const auto flags = b->window.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(b.window.minimumSize(), b.window.maximumSize());
+    QCOMPARE(b->window.minimumSize(), b->window.maximumSize());
 }
 
 void BoardTest::playsAGuessByClicksOrKeys_data() {
@@ -53,31 +67,27 @@ void BoardTest::playsAGuessByClicksOrKeys_data() {
 
 void BoardTest::playsAGuessByClicksOrKeys() {
     QFETCH(bool, keys);
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    auto enter = [&](const QString& digits) { keys ? b.type(digits) : b.click(digits); };
+    auto enter = [&](const QString& digits) { keys ? b->type(digits) : b->click(digits); };
     enter("12");
-    QCOMPARE(b.boxes(), QString("12__"));
+    QCOMPARE(b->boxes(), QString("12__"));
     enter("2"); // refused: already in the guess
-    QCOMPARE(b.boxes(), QString("12__"));
+    QCOMPARE(b->boxes(), QString("12__"));
     enter("34");
-    QCOMPARE(b.line(0), QString("1234 3 hit 0 pair"));
-    QCOMPARE(b.boxes(), QString("1234"));
+    QCOMPARE(b->line(0), QString("1234 3 hit 0 pair"));
+    QCOMPARE(b->boxes(), QString("1234"));
     enter("5");
-    QCOMPARE(b.boxes(), QString("5___"));
+    QCOMPARE(b->boxes(), QString("5___"));
     enter("123");
-    QCOMPARE(b.line(1), QString("5123 0 hit 3 pair"));
+    QCOMPARE(b->line(1), QString("5123 0 hit 3 pair"));
     enter("0123");
-    QCOMPARE(b.line(2), QString("0123 BINGO!!"));
-    QVERIFY(b.window.board().finished());
+    QCOMPARE(b->line(2), QString("0123 BINGO!!"));
+    QVERIFY(b->window.board().finished());
     if (keys)
-        QCOMPARE(b.window.keynum(), 3);
+        QCOMPARE(b->window.keynum(), 3);
     // Every line fits its label in the face actually used, stand-ins included.
     for (int k = 0; k < 3; ++k) {
-        auto* label = b.window.control<QLabel>(ui::indexed("disp", k));
-        QVERIFY2(QFontMetricsF(label->font()).horizontalAdvance(label->text()) <=
-                     label->contentsRect().width(),
-                 qPrintable(label->text()));
+        auto* label = b->window.control<QLabel>(ui::indexed("disp", k));
+        QVERIFY2(textfits(*label), described(*label));
     }
 }
 
@@ -130,55 +140,47 @@ void BoardTest::showsTheCodeOfEveryTypedCharacter() {
     QFETCH(QString, text);
     QFETCH(QString, code);
     QFETCH(QString, boxes);
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
     // On the picture box no key clicks a button, so only the preview acts.
-    b.focus("Picture1");
+    b->focus("Picture1");
     auto send = [&] {
-        QTest::sendKeyEvent(QTest::Click, b.window.windowHandle(), Qt::Key(key), text,
+        QTest::sendKeyEvent(QTest::Click, b->window.windowHandle(), Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
     };
     send();
-    QCOMPARE(b.text("tdsp"), code);
-    QCOMPARE(b.boxes(), boxes);
-    QCOMPARE(b.window.focusWidget()->objectName(), QString("Picture1"));
+    QCOMPARE(b->text("tdsp"), code);
+    QCOMPARE(b->boxes(), boxes);
+    QCOMPARE(b->window.focusWidget()->objectName(), QString("Picture1"));
 
     // After the end of a game the code is still shown; nothing else changes.
-    b.window.control<QPushButton>("giveup")->click();
-    b.focus("Picture1");
-    const QString before = b.boxes();
-    b.window.control<QLineEdit>("tdsp")->clear();
+    b->window.control<QPushButton>("giveup")->click();
+    b->focus("Picture1");
+    const QString before = b->boxes();
+    b->window.control<QLineEdit>("tdsp")->clear();
     send();
-    QCOMPARE(b.text("tdsp"), code == "0123 0123" ? QString() : code);
-    QCOMPARE(b.boxes(), before);
-    QCOMPARE(b.line(1), QString());
+    QCOMPARE(b->text("tdsp"), code == "0123 0123" ? QString() : code);
+    QCOMPARE(b->boxes(), before);
+    QCOMPARE(b->line(1), QString());
 }
 
 void BoardTest::spaceOnTheOpenedWindowClicksZero() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("btn(0)"));
-    b.key(Qt::Key_Space);
-    QCOMPARE(b.boxes(), QString("0___"));
-    QCOMPARE(b.text("tdsp"), QString("32"));
+    b->key(Qt::Key_Space);
+    QCOMPARE(b->boxes(), QString("0___"));
+    QCOMPARE(b->text("tdsp"), QString("32"));
 }
 
 void BoardTest::enterClicksTheFocusedButtonEscNothing() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    b.focus("btn(4)");
-    b.key(Qt::Key_Return);
-    QCOMPARE(b.boxes(), QString("4___"));
-    b.key(Qt::Key_Escape);
-    QCOMPARE(b.boxes(), QString("4___"));
-    QVERIFY(b.window.isVisible());
-    for (auto* button : b.window.findChildren<QPushButton*>())
+    b->focus("btn(4)");
+    b->key(Qt::Key_Return);
+    QCOMPARE(b->boxes(), QString("4___"));
+    b->key(Qt::Key_Escape);
+    QCOMPARE(b->boxes(), QString("4___"));
+    QVERIFY(b->window.isVisible());
+    for (auto* button : b->window.findChildren<QPushButton*>())
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
 }
 
 void BoardTest::tabGoesRoundInTabIndexOrder() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
     QStringList order;
     for (int i = 0; i < 10; ++i)
         order << ui::indexed("btn", i);
@@ -192,31 +194,29 @@ void BoardTest::tabGoesRoundInTabIndexOrder() {
           << "btn(0)";
     QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
     for (int i = 1; i < order.size(); ++i) {
-        b.key(Qt::Key_Tab);
+        b->key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
     }
-    b.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    b->key(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("Picture1"));
     // Tab is no typed character.
-    QCOMPARE(b.text("tdsp"), QString("0123 0123"));
+    QCOMPARE(b->text("tdsp"), QString("0123 0123"));
 }
 
 void BoardTest::deleteAndItsAccessKey() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    b.click("12");
-    b.button("syusei")->click();
-    QCOMPARE(b.boxes(), QString("1___"));
-    b.click("2");
-    QCOMPARE(b.boxes(), QString("12__"));
+    b->click("12");
+    b->button("syusei")->click();
+    QCOMPARE(b->boxes(), QString("1___"));
+    b->click("2");
+    QCOMPARE(b->boxes(), QString("12__"));
     // An access key clicks its button at once, before the next key.
-    b.key(Qt::Key_D, Qt::AltModifier);
-    QCOMPARE(b.boxes(), QString("1___"));
+    b->key(Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(b->boxes(), QString("1___"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("syusei"));
-    b.click("234");
-    b.key(Qt::Key_D, Qt::AltModifier); // right after a judged guess: all blank
-    QCOMPARE(b.boxes(), QString("____"));
-    QCOMPARE(b.line(0), QString("1234 3 hit 0 pair"));
+    b->click("234");
+    b->key(Qt::Key_D, Qt::AltModifier); // right after a judged guess: all blank
+    QCOMPARE(b->boxes(), QString("____"));
+    QCOMPARE(b->line(0), QString("1234 3 hit 0 pair"));
     // Three digits, Delete, two digits, all in one go: the guess is the
     // first two, then the last two.
     for (auto [key, mods] : {std::pair{Qt::Key_1, Qt::NoModifier},
@@ -225,60 +225,52 @@ void BoardTest::deleteAndItsAccessKey() {
                              {Qt::Key_D, Qt::AltModifier},
                              {Qt::Key_4, Qt::NoModifier},
                              {Qt::Key_5, Qt::NoModifier}})
-        QTest::sendKeyEvent(QTest::Click, b.window.windowHandle(), key,
+        QTest::sendKeyEvent(QTest::Click, b->window.windowHandle(), key,
                             mods ? QString() : QString(QChar(key)), mods);
-    QCOMPARE(b.line(1), QString("1245 2 hit 0 pair"));
+    QCOMPARE(b->line(1), QString("1245 2 hit 0 pair"));
 }
 
 void BoardTest::giveUpWritesTheAnswerAndTheTag() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    b.click("4567");
-    b.click("89");
-    b.key(Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE(b.line(1), QString("Answer is 0123"));
-    QCOMPARE(b.window.tag(), QString("0123"));
-    QCOMPARE(b.boxes(), QString("89__"));
+    b->click("4567");
+    b->click("89");
+    b->key(Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE(b->line(1), QString("Answer is 0123"));
+    QCOMPARE(b->window.tag(), QString("0123"));
+    QCOMPARE(b->boxes(), QString("89__"));
     // Once the game has ended, Give up does nothing, and the tag stays.
-    b.window.setTag("kept");
-    b.button("giveup")->click();
-    QCOMPARE(b.line(2), QString());
-    QCOMPARE(b.window.tag(), QString("kept"));
+    b->window.setTag("kept");
+    b->button("giveup")->click();
+    QCOMPARE(b->line(2), QString());
+    QCOMPARE(b->window.tag(), QString("kept"));
 }
 
 void BoardTest::lossRevealsTheAnswerAndSetsTheTag() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    b.nineteenmisses();
-    b.type("987");
-    QCOMPARE(b.window.tag(), QString());
-    b.type("0");
-    QCOMPARE(b.line(19), QString("9870 1 hit 0 pair"));
-    QCOMPARE(b.boxes(), QString("0123"));
-    QCOMPARE(b.window.tag(), QString("0123"));
+    b->nineteenmisses();
+    b->type("987");
+    QCOMPARE(b->window.tag(), QString());
+    b->type("0");
+    QCOMPARE(b->line(19), QString("9870 1 hit 0 pair"));
+    QCOMPARE(b->boxes(), QString("0123"));
+    QCOMPARE(b->window.tag(), QString("0123"));
 }
 
 void BoardTest::restartBlanksAndShowsTheNewDebugText() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    b.nineteenmisses();
-    b.click("9870");
-    QCOMPARE(b.boxes(), QString("0123"));
-    b.key(Qt::Key_R, Qt::AltModifier);
-    QTRY_COMPARE(b.boxes(), QString("____"));
+    b->nineteenmisses();
+    b->click("9870");
+    QCOMPARE(b->boxes(), QString("0123"));
+    b->key(Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(b->boxes(), QString("____"));
     for (int k = 0; k < 20; ++k)
-        QCOMPARE(b.line(k), QString());
-    QCOMPARE(b.text("tdsp"), QString("0123 1902"));
-    QCOMPARE(b.window.tag(), QString("0123")); // Restart never clears the tag
-    b.click("1902");
-    QCOMPARE(b.line(0), QString("1902 BINGO!!"));
+        QCOMPARE(b->line(k), QString());
+    QCOMPARE(b->text("tdsp"), QString("0123 1902"));
+    QCOMPARE(b->window.tag(), QString("0123")); // Restart never clears the tag
+    b->click("1902");
+    QCOMPARE(b->line(0), QString("1902 BINGO!!"));
 }
 
 void BoardTest::speaksToAScreenReader() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
     auto name = [&](const QString& control) {
-        auto* iface = QAccessible::queryAccessibleInterface(b.window.control(control));
+        auto* iface = QAccessible::queryAccessibleInterface(b->window.control(control));
         return iface ? iface->text(QAccessible::Name) : QString("(no interface)");
     };
     for (int i = 0; i < 10; ++i)
@@ -286,15 +278,15 @@ void BoardTest::speaksToAScreenReader() {
     QCOMPARE(name("syusei"), QString("Delete"));
     QCOMPARE(name("giveup"), QString("Give up"));
     QCOMPARE(name("cmdend"), QString("Exit"));
-    b.click("1234");
+    b->click("1234");
     QCOMPARE(name("dbox(2)"), QString("3"));
     QCOMPARE(name("disp(0)"), QString("1234 3 hit 0 pair"));
-    auto* box = QAccessible::queryAccessibleInterface(b.window.control("dbox(0)"));
+    auto* box = QAccessible::queryAccessibleInterface(b->window.control("dbox(0)"));
     QCOMPARE(box->text(QAccessible::Description), QString("Entry box 1"));
-    auto* window = QAccessible::queryAccessibleInterface(&b.window);
+    auto* window = QAccessible::queryAccessibleInterface(&b->window);
     QCOMPARE(window->role(), QAccessible::Window); // a frame, not a filler
     QVERIFY(!window->state().modal);
-    auto* del = QAccessible::queryAccessibleInterface(b.button("syusei"))->actionInterface();
+    auto* del = QAccessible::queryAccessibleInterface(b->button("syusei"))->actionInterface();
     QVERIFY(del);
     QCOMPARE(del->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
              QStringList{"Alt+D"});
@@ -303,10 +295,8 @@ void BoardTest::speaksToAScreenReader() {
 // Each control's place and size in device pixels is its twips at the
 // screen's DPI. The same test runs at 96 and 144 DPI.
 void BoardTest::layoutIsInTwips() {
-    BoardFixture b(BoardFixture::dismissed);
-    QVERIFY(b.ok);
-    const QScreen* screen = b.window.screen();
-    const qreal dpi = screen->logicalDotsPerInch() * b.window.devicePixelRatioF();
+    const QScreen* screen = b->window.screen();
+    const qreal dpi = screen->logicalDotsPerInch() * b->window.devicePixelRatioF();
     struct Twips {
         const char* name;
         int x, y, w, h;
@@ -320,10 +310,10 @@ void BoardTest::layoutIsInTwips() {
         {"disp(10)", 1920, 120, 1695, 375}, {"disp(19)", 1920, 3360, 1695, 375},
         {"tdsp", 120, 4560, 3735, 270},
     };
-    const qreal dpr = b.window.devicePixelRatioF();
+    const qreal dpr = b->window.devicePixelRatioF();
     auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.5; };
     for (const auto& t : table) {
-        const QRect g = b.window.control(t.name)->geometry();
+        const QRect g = b->window.control(t.name)->geometry();
         const qreal f = dpi / 1440;
         QVERIFY2(near(g.x() * dpr, t.x * f) && near(g.y() * dpr, t.y * f) &&
                      near(g.width() * dpr, t.w * f) && near(g.height() * dpr, t.h * f),
@@ -335,16 +325,16 @@ void BoardTest::layoutIsInTwips() {
                                 .arg(g.width())
                                 .arg(g.height())));
     }
-    QVERIFY(near(b.window.width() * dpr, 7350 * dpi / 1440));
-    QVERIFY(near(b.window.height() * dpr, 4455 * dpi / 1440));
+    QVERIFY(near(b->window.width() * dpr, 7350 * dpi / 1440));
+    QVERIFY(near(b->window.height() * dpr, 4455 * dpi / 1440));
     // Point sizes follow the same DPI.
-    const QFontInfo box(b.window.control("dbox(0)")->font());
+    const QFontInfo box(b->window.control("dbox(0)")->font());
     QVERIFY2(std::abs(box.pixelSize() * dpr - 45.75 * dpi / 72) <= 2,
              qPrintable(QString::number(box.pixelSize())));
     // Clipped out of sight by the frame, yet there.
-    auto* frame = b.window.control("Frame1");
-    QVERIFY(b.window.control("tdsp")->geometry().top() > frame->height());
-    QVERIFY(b.window.control("tdsp")->isVisible());
+    auto* frame = b->window.control("Frame1");
+    QVERIFY(b->window.control("tdsp")->geometry().top() > frame->height());
+    QVERIFY(b->window.control("tdsp")->isVisible());
 }
 
 QTEST_MAIN(BoardTest)

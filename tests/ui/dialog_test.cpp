@@ -10,6 +10,8 @@
 #include <functional>
 
 using ui::test::BoardFixture;
+using ui::test::described;
+using ui::test::textfits;
 
 namespace {
 
@@ -47,7 +49,16 @@ Seen whenopened(const std::function<void()>& open, const std::function<void(ui::
             return;
         poll.stop();
         seen = look(*d);
-        seen.boardblocked = d->parentWidget() && ui::blocked(d->parentWidget());
+        // A digit typed and a digit clicked on the board change nothing.
+        ui::Form* board = d->owner();
+        auto state = [board] {
+            return board->control<QLineEdit>("tdsp")->text() +
+                   board->control<QLabel>("dbox(0)")->text();
+        };
+        const QString before = state();
+        QTest::keyClick(board->windowHandle(), Qt::Key_7, Qt::NoModifier);
+        QTest::mouseClick(board->control("btn(8)"), Qt::LeftButton);
+        seen.boardblocked = state() == before;
         close(*d);
         QTimer::singleShot(2000, d, [d] { d->close(); });
     });
@@ -92,7 +103,10 @@ const QStringList alldialogs{"tarvikwin", "tarviklost", "tarvikgvup", "tarvik2"}
 
 class DialogTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<BoardFixture> b;
 private slots:
+    void init();
+    void cleanup();
     void showTheirTextsCharacterForCharacter_data();
     void showTheirTextsCharacterForCharacter();
     void areFixedToolWindowsOwnedByTheBoard();
@@ -110,6 +124,17 @@ private slots:
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
 };
+
+// Each test has a board of its own, shown and active.
+void DialogTest::init() {
+    b = std::make_unique<BoardFixture>(BoardFixture::kept);
+    QVERIFY(QTest::qWaitForWindowActive(&b->window));
+}
+
+void DialogTest::cleanup() {
+    QVERIFY2(!b->script->overrun, "the game drew more than its script");
+    b.reset();
+}
 
 void DialogTest::showTheirTextsCharacterForCharacter_data() {
     QTest::addColumn<QString>("dialog");
@@ -142,9 +167,8 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
     QFETCH(QString, title);
     QFETCH(QStringList, captions);
     QFETCH(QString, focus);
-    BoardFixture b;
-    b.window.setTag("0528");
-    auto d = make(dialog, b.window);
+    b->window.setTag("0528");
+    auto d = make(dialog, b->window);
     QCOMPARE(d->objectName(), dialog);
     QCOMPARE(d->windowTitle(), title);
     for (const QString& pair : captions) {
@@ -158,42 +182,39 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
     QCOMPARE(d->focusWidget()->objectName(), focus);
     // Every label's text fits its box in the face actually used.
     for (auto* l : d->findChildren<QLabel*>())
-        QVERIFY2(QFontMetricsF(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
-                 qPrintable(l->objectName()));
+        QVERIFY2(textfits(*l), described(*l));
 }
 
 void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
-    BoardFixture b;
-    const qreal f = b.window.scale().dpi() / 1440;
+    const qreal f = b->window.scale().dpi() / 1440;
     const QMap<QString, QRect> places{{"tarvikwin", {4290, 2790, 2850, 1845}},
                                       {"tarviklost", {2760, 2115, 4290, 2865}},
                                       {"tarvikgvup", {3360, 2355, 4650, 2955}},
                                       {"tarvik2", {4305, 3240, 4200, 2595}}};
     for (const QString& name : alldialogs) {
-        auto d = make(name, b.window);
+        auto d = make(name, b->window);
         const auto flags = d->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(d->minimumSize(), d->maximumSize());
-        QCOMPARE(d->parentWidget(), &b.window);
+        QCOMPARE(d->parentWidget(), &b->window);
         const QRect t = places[name];
         QCOMPARE(d->geometry(), QRect(qRound(t.x() * f), qRound(t.y() * f), qRound(t.width() * f),
                                       qRound(t.height() * f)));
     }
-    auto about = make("tarvik2", b.window);
+    auto about = make("tarvik2", b->window);
     QCOMPARE(about->control<QLabel>("icon")->pixmap().size(), QSize(32, 32));
     QCOMPARE(about->control<QLabel>("Image1")->pixmap().size(), QSize(32, 32));
     QCOMPARE(about->control<QLabel>("Label2")->font().family(), ui::facename(ui::Face::mincho));
 }
 
 void DialogTest::answerComesFromTheBoardsTag() {
-    BoardFixture b;
     for (const QString name : {"tarviklost", "tarvikgvup"}) {
-        b.window.setTag("0528");
-        QCOMPARE(look(*make(name, b.window)).answer, (QStringList{"0", "5", "2", "8"}));
-        b.window.setTag("05"); // a short tag leaves the rest empty
-        QCOMPARE(look(*make(name, b.window)).answer, (QStringList{"0", "5", "", ""}));
+        b->window.setTag("0528");
+        QCOMPARE(look(*make(name, b->window)).answer, (QStringList{"0", "5", "2", "8"}));
+        b->window.setTag("05"); // a short tag leaves the rest empty
+        QCOMPARE(look(*make(name, b->window)).answer, (QStringList{"0", "5", "", ""}));
     }
 }
 
@@ -209,9 +230,8 @@ void DialogTest::closeLikeOk() {
     QFETCH(QString, dialog);
     QFETCH(QString, way);
     EndRecorder ends;
-    BoardFixture b;
-    b.window.setTag("0123");
-    auto d = make(dialog, b.window);
+    b->window.setTag("0123");
+    auto d = make(dialog, b->window);
     bool unloaded = false;
     connect(d.get(), &ui::Form::unloaded, [&] { unloaded = true; });
     d->show();
@@ -244,8 +264,7 @@ void DialogTest::exitEndsTheProgram() {
     QFETCH(QString, dialog);
     QFETCH(QString, exit);
     EndRecorder ends;
-    BoardFixture b;
-    auto d = make(dialog, b.window);
+    auto d = make(dialog, b->window);
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
     if (dialog == "tarvikwin") {
@@ -260,8 +279,7 @@ void DialogTest::exitEndsTheProgram() {
 
 void DialogTest::tabInTheWinDialogReachesTheHiddenExit() {
     EndRecorder ends;
-    BoardFixture b;
-    ui::WinDialog d(b.window);
+    ui::WinDialog d(b->window);
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     auto* hidden = d.control("btnexit");
@@ -288,44 +306,41 @@ void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer_data() {
 void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
     QFETCH(bool, typed);
     QFETCH(bool, givenupbefore);
-    BoardFixture b;
     QStringList answer{"0", "1", "2", "3"};
     if (givenupbefore) {
-        const Seen gvup = whenopened([&] { b.button("giveup")->click(); },
+        const Seen gvup = whenopened([&] { b->button("giveup")->click(); },
                                      [](ui::Form& d) { key(d, Qt::Key_Return); });
         QCOMPARE(gvup.name, QString("tarvikgvup"));
-        QCOMPARE(gvup.answer.join(""), b.line(0).mid(QString("Answer is ").size()));
-        b.button("restart")->click();
+        QCOMPARE(gvup.answer.join(""), b->line(0).mid(QString("Answer is ").size()));
+        b->button("restart")->click();
         answer = QStringList{"1", "9", "0", "2"};
     }
-    b.nineteenmisses();
-    const Seen lost = whenopened([&] { typed ? b.type("9870") : b.click("9870"); },
+    b->nineteenmisses();
+    const Seen lost = whenopened([&] { typed ? b->type("9870") : b->click("9870"); },
                                  [](ui::Form& d) { d.control<QPushButton>("btnok")->click(); });
     QCOMPARE(lost.name, QString("tarviklost"));
     QCOMPARE(lost.answer, answer);
     QCOMPARE(lost.focus, QString("btnok"));
     QVERIFY(lost.boardblocked);
-    QVERIFY(b.window.board().finished());
-    QCOMPARE(b.boxes(), answer.join(""));
+    QVERIFY(b->window.board().finished());
+    QCOMPARE(b->boxes(), answer.join(""));
 }
 
 void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
-    BoardFixture b;
     const Seen win =
-        whenopened([&] { b.type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
+        whenopened([&] { b->type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
     QCOMPARE(win.name, QString("tarvikwin"));
     QCOMPARE(win.title, QString("You Win   ( ＾__＾ )"));
-    QCOMPARE(b.line(0), QString("0123 BINGO!!"));
-    QVERIFY(b.window.board().finished());
+    QCOMPARE(b->line(0), QString("0123 BINGO!!"));
+    QVERIFY(b->window.board().finished());
     // Nothing more opens: the game is over until Restart.
-    QCOMPARE(whenopened([&] { b.type("4567"); }, [](ui::Form& d) { d.close(); }).name,
+    QCOMPARE(whenopened([&] { b->type("4567"); }, [](ui::Form& d) { d.close(); }).name,
              QString("(no dialog)"));
 }
 
 // Keys, access keys, clicks, close and a screen reader's presses, all aimed
 // at the board while the give-up dialog is open.
 void DialogTest::nothingReachesTheBoardUnderADialog() {
-    BoardFixture b;
     auto press = [](QWidget* w) {
         auto* action = QAccessible::queryAccessibleInterface(w)->actionInterface();
         action->doAction(QAccessibleActionInterface::pressAction());
@@ -333,15 +348,15 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     QString boardbefore;
     int dialogsopen = 0;
     const Seen gvup =
-        whenopened([&] { b.button("giveup")->click(); },
+        whenopened([&] { b->button("giveup")->click(); },
                    [&](ui::Form& d) {
-                       boardbefore = b.boxes() + b.text("tdsp") + b.line(1);
+                       boardbefore = b->boxes() + b->text("tdsp") + b->line(1);
                        for (const char* name : {"restart", "cmdinfo", "giveup"})
-                           press(b.button(name));
-                       QTest::mouseClick(b.button("btn(7)"), Qt::LeftButton);
-                       QTest::keyClick(b.button("btn(0)"), Qt::Key_5);
-                       QTest::keyClick(b.button("btn(0)"), Qt::Key_R, Qt::AltModifier);
-                       b.window.close();
+                           press(b->button(name));
+                       QTest::mouseClick(b->button("btn(7)"), Qt::LeftButton);
+                       QTest::keyClick(b->button("btn(0)"), Qt::Key_5);
+                       QTest::keyClick(b->button("btn(0)"), Qt::Key_R, Qt::AltModifier);
+                       b->window.close();
                        dialogsopen = d.isVisible() ? 1 : 0;
                        // The dialog's own button still answers.
                        press(d.control("Command1"));
@@ -349,40 +364,39 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     QCOMPARE(gvup.name, QString("tarvikgvup"));
     QVERIFY(gvup.boardblocked);
     QCOMPARE(dialogsopen, 1);
-    QCOMPARE(b.boxes() + b.text("tdsp") + b.line(1), boardbefore);
-    QCOMPARE(b.line(0), QString("Answer is 0123"));
-    QVERIFY(b.window.isVisible());
+    QCOMPARE(b->window.control("Command1"), nullptr); // the board's own controls only
+    QCOMPARE(b->boxes() + b->text("tdsp") + b->line(1), boardbefore);
+    QCOMPARE(b->line(0), QString("Answer is 0123"));
+    QVERIFY(b->window.isVisible());
     QCOMPARE(ui::modalwindow(), nullptr);
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {
-    BoardFixture b;
     auto state = [&] {
-        QStringList s{b.boxes(), b.text("tdsp"), b.window.tag()};
+        QStringList s{b->boxes(), b->text("tdsp"), b->window.tag()};
         for (int k = 0; k < 20; ++k)
-            s << b.line(k);
+            s << b->line(k);
         return s;
     };
     auto info = [&] {
         const QStringList before = state();
-        const Seen about = whenopened([&] { b.button("cmdinfo")->click(); },
+        const Seen about = whenopened([&] { b->button("cmdinfo")->click(); },
                                       [](ui::Form& d) { key(d, Qt::Key_Escape); });
         QCOMPARE(about.name, QString("tarvik2"));
         QCOMPARE(about.focus, QString("okbtn"));
         QCOMPARE(state(), before);
     };
     info();
-    b.click("12");
+    b->click("12");
     info();
-    b.click("34");
+    b->click("34");
     info();
-    whenopened([&] { b.button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
+    whenopened([&] { b->button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
     info();
 }
 
 void DialogTest::speakToAScreenReader() {
-    BoardFixture b;
-    b.window.setTag("0528");
+    b->window.setTag("0528");
     // A screen reader speaks the name, role and description of a dialog as
     // it opens, then the focused button: the description is what it shows.
     const QMap<QString, QString> described{
@@ -391,7 +405,7 @@ void DialogTest::speakToAScreenReader() {
         {"tarvikgvup", "Give Up. Answer is 0 5 2 8"},
         {"tarvik2", "Tarvik Version 0.05. Tarvik Games. (c) 2026 The Tarvik developers"}};
     for (const QString& name : alldialogs) {
-        auto d = make(name, b.window);
+        auto d = make(name, b->window);
         auto* dialog = QAccessible::queryAccessibleInterface(d.get());
         const QString spoken = dialog->text(QAccessible::Name);
         QVERIFY2(!spoken.isEmpty(), qPrintable(name)); // the About box has no title to read
@@ -424,13 +438,12 @@ void DialogTest::speakToAScreenReader() {
 // Whatever faces are installed, no caption is left to boxes of missing
 // glyphs. This runs with and without the Japanese faces installed.
 void DialogTest::everyTextHasItsGlyphs() {
-    BoardFixture b;
-    b.window.setTag("0528");
-    b.type("1234");
-    QList<QWidget*> windows{&b.window};
+    b->window.setTag("0528");
+    b->type("1234");
+    QList<QWidget*> windows{&b->window};
     std::vector<std::unique_ptr<ui::Form>> dialogs;
     for (const QString& name : alldialogs)
-        windows << dialogs.emplace_back(make(name, b.window)).get();
+        windows << dialogs.emplace_back(make(name, b->window)).get();
     for (QWidget* w : windows) {
         for (auto* label : w->findChildren<QLabel*>())
             for (QChar c : label->text())
@@ -441,7 +454,7 @@ void DialogTest::everyTextHasItsGlyphs() {
                          qPrintable(button->objectName()));
     }
     qInfo("the board's entry boxes are drawn in %s",
-          qPrintable(QFontInfo(b.window.control("dbox(0)")->font()).family()));
+          qPrintable(QFontInfo(b->window.control("dbox(0)")->font()).family()));
 }
 
 QTEST_MAIN(DialogTest)

@@ -9,6 +9,8 @@
 #include <QScreen>
 
 using ui::test::BoardFixture;
+using ui::test::described;
+using ui::test::textfits;
 
 class DpiTest : public QObject {
     Q_OBJECT
@@ -35,7 +37,7 @@ void collect(QWidget& window, QMap<QString, QRectF>& out) {
 
 void DpiTest::everyControlScalesAndEveryTextFits() {
     BoardFixture b;
-    QVERIFY(b.ok);
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
     b.window.setTag("0528");
     b.click("1234");
     b.click("5678");
@@ -56,10 +58,7 @@ void DpiTest::everyControlScalesAndEveryTextFits() {
     for (QWidget* w : windows)
         for (auto* label : w->findChildren<QLabel*>())
             if (!label->text().isEmpty())
-                QVERIFY2(
-                    QFontMetricsF(label->font()).horizontalAdvance(label->text()) <=
-                        label->contentsRect().width(),
-                    qPrintable(w->objectName() + "/" + label->objectName() + ": " + label->text()));
+                QVERIFY2(textfits(*label), described(*label));
 
     const qreal dpi = b.window.screen()->logicalDotsPerInch() * b.window.devicePixelRatioF();
     if (const QString out = qEnvironmentVariable("TARVIK_GEOMETRY_OUT"); !out.isEmpty()) {

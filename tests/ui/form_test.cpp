@@ -51,6 +51,7 @@ struct Probe {
 class FormTest : public QObject {
     Q_OBJECT
 private slots:
+    void sharedEdgesStayShared();
     void typedTextOfKeys_data();
     void typedTextOfKeys();
     void keyPreviewSeesEachCharacterOnceBeforeTheControl();
@@ -58,6 +59,19 @@ private slots:
     void focusFollowsTabIndexAndWrapsAround();
     void accessKeysClickTheirButtons();
 };
+
+// Controls side by side in twips stay side by side in pixels: no gap and
+// no overlap, whatever the DPI does to the rounding.
+void FormTest::sharedEdgesStayShared() {
+    for (qreal dpi : {96.0, 100.0, 120.0, 144.0, 150.0, 192.0})
+        for (int x : {0, 7, 120, 840, 1559})
+            for (int w : {7, 495, 615, 1095}) {
+                const Scale s(dpi);
+                const QRect left = s.rect(x, x, w, w), right = s.rect(x + w, x + w, 30, 30);
+                QVERIFY2(left.right() + 1 == right.left() && left.bottom() + 1 == right.top(),
+                         qPrintable(QString("%1 DPI, %2 + %3 twips").arg(dpi).arg(x).arg(w)));
+            }
+}
 
 void FormTest::typedTextOfKeys_data() {
     QTest::addColumn<int>("key");

@@ -46,10 +46,15 @@ Qt::Key keyfor(char16_t u) {
 } // namespace
 
 void RandomRunTest::hundredThousandEvents() {
+    // Read as unsigned: every seed printed replays.
     const quint32 seed = qEnvironmentVariableIsSet("TARVIK_SEED")
-                             ? qEnvironmentVariableIntValue("TARVIK_SEED")
+                             ? qEnvironmentVariable("TARVIK_SEED").toUInt()
                              : QRandomGenerator::system()->generate();
+    // The moves and the way each dialog is closed draw from generators of
+    // their own, so a seed replays the same moves however the dialogs'
+    // timing falls on a slower machine.
     QRandomGenerator pick(seed);
+    QRandomGenerator closing(seed ^ 0x9e3779b9u);
     const QByteArray seedtext = "seed " + QByteArray::number(seed) + " (rerun with TARVIK_SEED)";
 
     ui::BoardWindow window(game::makerandom(), seed);
@@ -71,7 +76,7 @@ void RandomRunTest::hundredThousandEvents() {
         if (!d)
             return;
         ++dialogs;
-        switch (pick.bounded(3)) {
+        switch (closing.bounded(3)) {
         case 0:
             for (auto* b : d->findChildren<QPushButton*>())
                 if (b->text() == "OK")
@@ -105,19 +110,13 @@ void RandomRunTest::hundredThousandEvents() {
         } else if (kind < 470) {
             QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
         } else if (kind < 471) {
-            // An access key presses its button for a moment before the
-            // click, so wait for it; other Alt+letters do nothing.
+            // An access key clicks its button at once; other Alt+letters
+            // do nothing.
             char16_t letter =
                 pick.bounded(2) ? accesskeys[pick.bounded(4)].unicode() : u'a' + pick.bounded(26);
             if (letter == u'e')
                 letter = u'x';
-            if (!window.isActiveWindow()) {
-                window.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&window));
-            }
             QTest::keyClick(window.windowHandle(), keyfor(letter), Qt::AltModifier);
-            if (accesskeys.contains(QChar(letter)))
-                QTest::qWait(120);
         } else {
             // Digits a third of the time, any UTF-16 unit otherwise.
             char16_t u = kind < 700 ? u'0' + pick.bounded(10) : char16_t(pick.bounded(65536));

@@ -141,7 +141,9 @@ AboutBox::AboutBox(Form& board)
 
 namespace {
 template <class Dialog> void openmodal(Form& board) {
-    auto* dialog = new Dialog(board); // a child of the board, which deletes it at the latest
+    // On the heap, as a child of the board: it outlives this call a moment
+    // (retire), and the board deletes it at the latest.
+    auto* dialog = new Dialog(board);
     dialog->showModal();
     dialog->retire();
 }
