@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -196,6 +197,32 @@ void readingorder(QWidget& window) {
         w->raise();
 }
 
+// A window's place on the screen: its layout's, from the primary screen's
+// top-left corner (not the virtual desktop's, which may lie on another
+// monitor), moved just enough that the whole window, frame included, is
+// within the screen's available area, title bar and buttons reachable. On a
+// screen big enough it stays exactly where the layout puts it. The frame is
+// the owner's where it has one by now, else a usual one.
+QRect placed(QRect client, const Form* owner) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return client;
+    client.translate(screen->geometry().topLeft());
+    QMargins frame(4, 30, 4, 4);
+    if (owner && owner->isVisible() && owner->frameGeometry() != owner->geometry()) {
+        const QRect f = owner->frameGeometry(), g = owner->geometry();
+        frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                         f.bottom() - g.bottom());
+    }
+    const QRect room = screen->availableGeometry().marginsRemoved(frame);
+    // Left and top win where the window is bigger than the room.
+    client.moveRight(std::min(client.right(), room.right()));
+    client.moveBottom(std::min(client.bottom(), room.bottom()));
+    client.moveLeft(std::max(client.left(), room.left()));
+    client.moveTop(std::max(client.top(), room.top()));
+    return client;
+}
+
 } // namespace
 
 QString indexed(const char* array, int index) {
@@ -218,7 +245,7 @@ Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* 
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.title));
     setFont(ui::font(Face::gothic, defaultpoints));
-    setGeometry(scale_.rect(window.x, window.y, window.w, window.h));
+    setGeometry(placed(scale_.rect(window.x, window.y, window.w, window.h), owner));
     setFixedSize(size());
 
     std::vector<std::pair<int, QWidget*>> focusable;
@@ -399,6 +426,11 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The native window exists by now, and is mapped only after this.
+    if (owner_)
+        x11::skiptaskbar(*this);
+    if (windowTitle().isEmpty())
+        x11::notitle(*this);
     // Without a window manager, or with one that gives new windows no
     // focus, the program's main window would not get the keyboard.
     if (!owner_)

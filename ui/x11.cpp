@@ -6,17 +6,34 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace ui::x11 {
 
-bool hasfocus(const QWidget& window) {
-    // Other platforms may offer the interface too (offscreen does), with no
-    // connection behind it.
+namespace {
+
+// Other platforms may offer the interface too (offscreen does), with no
+// connection behind it.
+xcb_connection_t* connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !window.windowHandle())
-        return false;
-    xcb_connection_t* c = x11->connection();
-    if (!c)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
+        return nullptr;
+    return x11->connection();
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, false, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+}
+
+} // namespace
+
+bool hasfocus(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window.windowHandle())
         return false;
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -25,6 +42,29 @@ bool hasfocus(const QWidget& window) {
     const xcb_window_t focus = reply->focus;
     std::free(reply);
     return focus == static_cast<xcb_window_t>(window.winId());
+}
+
+void skiptaskbar(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // Qt keeps the states it does not manage itself when it shows the window.
+    const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                        atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(c);
+}
+
+void notitle(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"),
+                        atom(c, "UTF8_STRING"), 8, 0, "");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
 }
 
 } // namespace ui::x11

@@ -289,6 +289,18 @@ class Game:
         acc.clear_cache()
         return acc.name
 
+    def answer(self):
+        """This game's answer, from the debug field's text ("0123 0528")."""
+        return wait_for("the debug text", lambda: self.debug()[5:]
+                        if self.debug().startswith("0123 ") else None)
+
+    def quit(self):
+        """Alt+E on the board, which must have the keyboard; the game ends with 0."""
+        wait_for("the board to be the active window with the X input focus",
+                 self.board_has_keyboard)
+        self.desktop.keys("alt+e")
+        expect("exit status", self.wait_exit(), 0)
+
     def boxes(self):
         return "".join(self.label(f"Entry box {i}") or "_" for i in range(1, 5))
 

@@ -18,12 +18,6 @@ from desktop import Checks, Desktop, Failure, expect, wait_for  # noqa: E402
 GIVE_UP = "Give Up ( ＾＾ ; )"
 
 
-def answer_of(game):
-    text = wait_for("the debug text", lambda: game.debug() if game.debug().startswith("0123 ")
-                    else None)
-    return text[5:]
-
-
 def others(answer):
     """The six digits not in the answer, so no guess of them can win."""
     return [d for d in "0123456789" if d not in answer]
@@ -39,20 +33,19 @@ def board_gets_keyboard(game):
 
 def access_keys_in_order(desktop, binary):
     game = desktop.start_game(binary)
-    a, b, c, d, e, _ = others(answer_of(game))
+    a, b, c, d, e, _ = others(game.answer())
     board_gets_keyboard(game)
     # Alt+D deletes the third digit before the next two arrive.
     desktop.keys(a, b, c, "alt+d", d, e)
     wait_for("a judged guess", lambda: game.line(0))
     expect("the first history line", game.line(0), f"{a}{b}{d}{e} 0 hit 0 pair")
     expect("the debug field", game.debug(), str(ord(e)))
-    desktop.keys("alt+e")
-    expect("exit status", game.wait_exit(), 0)
+    game.quit()
 
 
 def give_up_in_order(desktop, binary):
     game = desktop.start_game(binary)
-    answer = answer_of(game)
+    answer = game.answer()
     a, b, c, d, _, _ = others(answer)
     board_gets_keyboard(game)
     desktop.keys(a, b, c, "alt+g", d)
@@ -64,14 +57,12 @@ def give_up_in_order(desktop, binary):
     expect("the debug field", game.debug(), str(ord(c)))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
-    board_gets_keyboard(game)
-    desktop.keys("alt+e")
-    expect("exit status", game.wait_exit(), 0)
+    game.quit()
 
 
 def enter_goes_to_the_dialog_just_opened(desktop, binary):
     game = desktop.start_game(binary)
-    answer = answer_of(game)
+    answer = game.answer()
     board_gets_keyboard(game)
     # btn(0) has the focus; twelve Tabs reach Restart.
     desktop.keys(*["Tab"] * 12)
@@ -81,14 +72,12 @@ def enter_goes_to_the_dialog_just_opened(desktop, binary):
     expect("the dialogs", [w.name for w in game.dialogs()], [])
     expect("the first history line", game.line(0), "Answer is " + answer)
     expect("the debug field (no Restart)", game.debug(), "0123 " + answer)
-    board_gets_keyboard(game)
-    desktop.keys("alt+e")
-    expect("exit status", game.wait_exit(), 0)
+    game.quit()
 
 
 def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
     game = desktop.start_game(binary)
-    answer = answer_of(game)
+    answer = game.answer()
     board_gets_keyboard(game)
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
@@ -140,8 +129,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
     desktop.type("a")
     wait_for("the typed character", lambda: game.debug() == "97" or None)
     assert before != "97"
-    desktop.keys("alt+e")
-    expect("exit status", game.wait_exit(), 0)
+    game.quit()
 
 
 def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
@@ -160,10 +148,7 @@ def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
     # Whatever the bursts left open, two Esc close it and Alt+E quits.
     desktop.keys("Escape", "Escape", delay_ms=100)
     wait_for("the dialogs to close", lambda: not game.dialogs())
-    board_gets_keyboard(game)
-    desktop.keys("alt+e")
-    status = game.wait_exit()
-    expect("exit status after Esc Esc Alt+E", status, 0)
+    game.quit()
 
 
 def main():

@@ -16,11 +16,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Checks, Desktop, expect, wait_for  # noqa: E402
 
 
-def answer_of(game):
-    return wait_for("the debug text", lambda: game.debug()[5:] if game.debug().startswith("0123 ")
-                    else None)
-
-
 def misses(answer):
     """Twenty guesses of four different digits, none of them the answer."""
     out, n = [], 0
@@ -38,7 +33,7 @@ def spaced(answer):
 
 def windows_say_what_they_are(desktop, binary):
     game = desktop.start_game(binary)
-    answer = answer_of(game)
+    answer = game.answer()
     expect("the board's role", game.board.getRoleName(), "frame")
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: (game.dialogs() or [None])[0])
@@ -52,9 +47,11 @@ def windows_say_what_they_are(desktop, binary):
     expect("the About box's name", about.name, "About Tarvik")
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
+    # A typed letter replaces the debug text, so the new game's shows anew.
+    desktop.keys("a")
+    wait_for("the typed letter", lambda: game.debug() == "97")
     desktop.keys("alt+r")
-    answer = wait_for("a new game", lambda: game.debug()[5:] if game.debug().startswith("0123 ")
-                      else None)
+    answer = game.answer()
     desktop.type("".join(misses(answer)), delay_ms=5)
     lost = wait_for("the lost dialog", lambda: (game.dialogs() or [None])[0], timeout=20)
     expect("its name", lost.name, "You lost ( ; _ ; )")
@@ -64,8 +61,7 @@ def windows_say_what_they_are(desktop, binary):
            ["You Lost", "( ; _ ; )", "Answer is", *answer])
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
-    desktop.keys("alt+e")
-    expect("exit status", game.wait_exit(), 0)
+    game.quit()
 
 
 def main():

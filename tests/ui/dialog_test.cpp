@@ -232,8 +232,7 @@ void DialogTest::closeLikeOk() {
     EndRecorder ends;
     b->window.setTag("0123");
     auto d = make(dialog, b->window);
-    bool unloaded = false;
-    connect(d.get(), &ui::Form::unloaded, [&] { unloaded = true; });
+    QSignalSpy unloaded(d.get(), &ui::Form::unloaded);
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
     if (way == "click")
@@ -244,7 +243,7 @@ void DialogTest::closeLikeOk() {
         key(*d, Qt::Key_Escape);
     else
         d->close();
-    QVERIFY(unloaded);
+    QCOMPARE(unloaded.count(), 1);
     QVERIFY(!d->isVisible());
     QVERIFY(ends.statuses.isEmpty());
 }
