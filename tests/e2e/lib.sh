@@ -34,7 +34,12 @@ start_x() {
   local n
   read -r -t 10 n <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$n"
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # Nothing of the player's desktop: only what this server and the game's
+  # defaults give.
+  local v
+  for v in $(compgen -e); do
+    case $v in QT_* | WAYLAND_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | XAUTHORITY) unset "$v" ;; esac
+  done
   export XDG_RUNTIME_DIR="$workdir/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   # On a busy machine the window manager can be slow to take over the
