@@ -1,0 +1,85 @@
+"""The game among a desktop's other programs: its windows' X11 class is the
+one its desktop entry names, its dialogs stay out of the taskbar and the
+pager, the About box shows no title, and the command line changes nothing,
+Qt's own options included.
+
+Usage: desktop_integration.py GAME DESKTOP_ENTRY [--wm NAME]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import BOARD_TITLE, Checks, Desktop, Failure, expect, wait_for  # noqa: E402
+
+
+def prop(desktop, window, name):
+    out = desktop.run(["xprop", "-id", window, name]).stdout
+    return out.split("=", 1)[1].strip() if "=" in out else ""
+
+
+def dialog_window(desktop, game):
+    return wait_for("the dialog's X window", lambda: [
+        w for w in desktop.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                "^tarvik$"]).stdout.split() if w != game.board_id][0])
+
+
+def class_matches_the_desktop_entry(desktop, binary, entry):
+    wanted = re.search(r"^StartupWMClass=(.*)$", open(entry).read(), re.M)
+    if not wanted:
+        raise Failure(f"{entry} has no StartupWMClass")
+    game = desktop.start_game(binary)
+    # WM_CLASS is "instance", "class": the class is what docks match.
+    cls = prop(desktop, game.board_id, "WM_CLASS").split(",")[-1].strip().strip('"')
+    expect("the board's X11 class", cls, wanted.group(1))
+    game.quit()
+
+
+def dialogs_stay_out_of_the_taskbar(desktop, binary, entry):
+    game = desktop.start_game(binary)
+    for opener, closer in (("alt+g", "Escape"), ("alt+i", "Escape")):
+        desktop.keys(opener)
+        window = dialog_window(desktop, game)
+        states = prop(desktop, window, "_NET_WM_STATE")
+        for state in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
+            if state not in states:
+                raise Failure(f"the dialog of {opener} lacks {state}: {states!r}")
+        if opener == "alt+i":
+            expect("the About box's title", prop(desktop, window, "_NET_WM_NAME"), "")
+        desktop.keys(closer)
+        wait_for("the dialog to close", lambda: not game.dialogs())
+    expect("the board in the taskbar",
+           "SKIP_TASKBAR" in prop(desktop, game.board_id, "_NET_WM_STATE"), False)
+    game.quit()
+
+
+def the_command_line_changes_nothing(desktop, binary, entry):
+    game = desktop.start_game(binary, args=["-qwindowtitle", "Other", "-reverse",
+                                            "-platform", "offscreen", "--help", "extra"])
+    expect("the board's title", game.board.name, BOARD_TITLE)
+    # Not mirrored: Give up sits right of the keypad's 7, as laid out.
+    seven = game.control(game.board, "7").queryComponent().getExtents(0)
+    give_up = game.control(game.board, "Give up").queryComponent().getExtents(0)
+    expect("Give up right of 7", give_up.x > seven.x, True)
+    expect("nothing on stderr", game.stderr(), "")
+    game.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("entry")
+    parser.add_argument("--wm", default="openbox")
+    args = parser.parse_args()
+    with Desktop(args.wm) as desktop:
+        checks = Checks(desktop)
+        for check in (class_matches_the_desktop_entry, dialogs_stay_out_of_the_taskbar,
+                      the_command_line_changes_nothing):
+            checks(check.__name__.replace("_", " "), check, desktop, args.game, args.entry)
+    checks.finish()
+
+
+if __name__ == "__main__":
+    main()
