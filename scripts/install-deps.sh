@@ -16,6 +16,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick wmctrl
   # ... under the window managers of the common desktops, and others
   openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
+  # ... and on native Wayland: Qt's plugin, a headless compositor, its keys
+  qt6-wayland sway wtype
   # ... read through AT-SPI, as a screen reader reads them
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # packaging, and the validators its tests use

@@ -169,6 +169,19 @@ class Desktop:
     def ewmh(self):
         return WINDOW_MANAGERS[self.wm][1]
 
+    def has_keyboard(self, game, window, id):
+        """Qt's active window (as AT-SPI shows it) and the X server's focus."""
+        return game.is_active(window) and self.focused_window() == id
+
+    def close_window(self, window):
+        """The window manager's close box on a window (an id of window_ids)."""
+        self.run(["wmctrl", "-i", "-c", window])
+
+    def other_windows(self, game):
+        """The ids of the game's windows other than the board."""
+        r = self.run(["xdotool", "search", "--onlyvisible", "--classname", "^tarvik$"])
+        return [w for w in r.stdout.split() if w != game.board_id]
+
     def run(self, argv, check=True, timeout=60):
         # A hung X server (a window manager's grab) fails the check, not CTest's clock.
         try:
@@ -221,6 +234,7 @@ class Desktop:
         return r.stdout.split()
 
     def start_game(self, binary, args=(), env=None):
+        # (a Game reads its board's window id through window_ids)
         return Game(self, binary, args, env or {})
 
     def end_games(self):
@@ -296,8 +310,7 @@ class Game:
 
     def quit(self):
         """Alt+E on the board, which must have the keyboard; the game ends with 0."""
-        wait_for("the board to be the active window with the X input focus",
-                 self.board_has_keyboard)
+        wait_for("the board to have the keyboard", self.board_has_keyboard)
         self.desktop.keys("alt+e")
         expect("exit status", self.wait_exit(), 0)
 
@@ -333,8 +346,8 @@ class Game:
         return window.getState().contains(pyatspi.STATE_ACTIVE)
 
     def board_has_keyboard(self):
-        """The board is the active window and the X input focus is on it."""
-        return self.is_active(self.board) and self.desktop.focused_window() == self.board_id
+        """The board is the active window and the window system's focus is on it."""
+        return self.desktop.has_keyboard(self, self.board, self.board_id)
 
     def wait_exit(self, timeout=5):
         try:
@@ -370,3 +383,117 @@ class Checks:
 def expect(what, actual, wanted):
     if actual != wanted:
         raise Failure(f"{what}: {actual!r}, wanted {wanted!r}")
+
+
+class SwayDesktop(Desktop):
+    """Native Wayland: sway's headless backend, keys by wtype, windows by swaymsg.
+
+    sway refuses to run as root, so as root it runs as the unprivileged user
+    nobody, with a runtime folder of its own; the game and the tools reach
+    its socket by an absolute WAYLAND_DISPLAY.
+    """
+
+    def __init__(self):
+        super().__init__("sway")
+
+    def _start(self):
+        for tool in ["sway", "swaymsg", "wtype", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]:
+            if not shutil.which(tool):
+                skip(f"no {tool}")
+        runtime = os.path.join(self.workdir, "sway-runtime")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(self.workdir, "sway.config")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution 1280x1024\n")
+        os.chmod(self.workdir, 0o755)
+        os.chmod(config, 0o644)
+        argv = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            import pwd
+            nobody = pwd.getpwnam("nobody")
+            os.chown(runtime, nobody.pw_uid, nobody.pw_gid)
+            argv = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+                    "--clear-groups", *argv]
+        env = {"PATH": os.environ["PATH"], "XDG_RUNTIME_DIR": runtime, "HOME": self.workdir,
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "WLR_RENDERER": "pixman"}
+        log = open(os.path.join(self.workdir, "sway.log"), "w")
+        p = subprocess.Popen(argv, env=env, stdout=log, stderr=log)
+        self.processes.append(p)
+        socket = wait_for("sway's socket", lambda: next(
+            (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("wayland-")
+             and not n.endswith(".lock")), None))
+        self.ipc = wait_for("sway's IPC socket", lambda: next(
+            (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")),
+            None))
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+
+    def ewmh(self):
+        return False
+
+    def swaymsg(self, *args):
+        return self.run(["swaymsg", "-s", self.ipc, *args])
+
+    def tree_windows(self):
+        import json
+        out = []
+
+        def walk(node):
+            if node.get("type") in ("con", "floating_con") and node.get("app_id") is not None:
+                out.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(json.loads(self.swaymsg("-t", "get_tree").stdout))
+        return out
+
+    def window_ids(self, title):
+        return [str(n["id"]) for n in self.tree_windows() if n.get("name") == title]
+
+    def window(self, id):
+        return next((n for n in self.tree_windows() if str(n["id"]) == id), None)
+
+    def focused_window(self):
+        return next((str(n["id"]) for n in self.tree_windows() if n.get("focused")), "")
+
+    def other_windows(self, game):
+        return [str(n["id"]) for n in self.tree_windows()
+                if str(n["id"]) != game.board_id and n.get("pid") == game.process.pid]
+
+    def close_window(self, window):
+        self.swaymsg(f"[con_id={window}]", "kill")
+
+    def has_keyboard(self, game, window, id):
+        # The compositor's focus alone: once a wtype keyboard has gone, Qt
+        # marks its window inactive though it keeps the keyboard (keys still
+        # arrive), which a physical keyboard does not do.
+        return self.focused_window() == id
+
+    # wtype makes a new virtual keyboard each time, and Qt loses the first
+    # key of each: a Shift goes first.
+    def _wtype(self, args):
+        self.run(["wtype", "-M", "shift", "-s", "100", "-m", "shift", "-s", "100", *args])
+
+    def keys(self, *keys, delay_ms=30):
+        args = []
+        for key in keys:
+            *mods, name = key.split("+")
+            for m in mods:
+                args += ["-M", m]
+            args += ["-k", {"space": "space"}.get(name, name), "-s", str(delay_ms)]
+            for m in reversed(mods):
+                args += ["-m", m]
+        self._wtype(args)
+
+    def type(self, text, delay_ms=30):
+        self._wtype(["-d", str(delay_ms), text])
+
+
+def make(wm):
+    """The desktop to test on: an X11 window manager's (or none), or "sway"."""
+    return SwayDesktop() if wm == "sway" else Desktop(wm)

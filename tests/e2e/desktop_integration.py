@@ -12,7 +12,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import BOARD_TITLE, Checks, Desktop, Failure, expect, wait_for  # noqa: E402
+from desktop import BOARD_TITLE, Checks, Failure, expect, make, wait_for  # noqa: E402
 
 
 def prop(desktop, window, name):
@@ -73,7 +73,7 @@ def main():
     parser.add_argument("entry")
     parser.add_argument("--wm", default="openbox")
     args = parser.parse_args()
-    with Desktop(args.wm) as desktop:
+    with make(args.wm) as desktop:
         checks = Checks(desktop)
         for check in (class_matches_the_desktop_entry, dialogs_stay_out_of_the_taskbar,
                       the_command_line_changes_nothing):

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Desktop, Failure, expect, wait_for  # noqa: E402
+from desktop import Checks, Failure, expect, make, wait_for  # noqa: E402
 
 GIVE_UP = "Give Up ( ＾＾ ; )"
 
@@ -28,7 +28,7 @@ def settle(game):
 
 
 def board_gets_keyboard(game):
-    wait_for("the board to be the active window with the X input focus", game.board_has_keyboard)
+    wait_for("the board to have the keyboard", game.board_has_keyboard)
 
 
 def access_keys_in_order(desktop, binary):
@@ -101,7 +101,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
     board_gets_keyboard(game)
     for opener, title in (("alt+i", ""), ("alt+g", GIVE_UP)):
         ways = ["Escape", "Return", "screen reader"]
-        if desktop.ewmh():  # only such a window manager closes a window for wmctrl
+        if desktop.ewmh() or desktop.wm == "sway":  # window managers that close on request
             ways.append("close box")
         for way in ways:
             if opener == "alt+i":
@@ -112,10 +112,8 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
             desktop.keys(opener)
             dialog = wait_for(f"the dialog of {opener}", lambda: game.window(name))
             if way == "close box":
-                ids = wait_for("its X window", lambda: [
-                    w for w in desktop.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                            "^tarvik$"]).stdout.split() if w != game.board_id])
-                desktop.run(["wmctrl", "-i", "-c", ids[0]])
+                ids = wait_for("its window", lambda: desktop.other_windows(game))
+                desktop.close_window(ids[0])
             elif way == "screen reader":
                 game.press(dialog, "OK")
             else:
@@ -140,7 +138,7 @@ def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
     keys = [*"0123456789", *"abxyz", "BackSpace", "Escape", "Return", "space",
             "alt+d", "alt+g", "alt+r"]
     for burst in range(15):
-        desktop.xdo("key", "--delay", "2", *[rng.choice(keys) for _ in range(20)])
+        desktop.keys(*[rng.choice(keys) for _ in range(20)], delay_ms=2)
         if desktop.wm == "openbox" and burst % 5 == 4:
             # A character the keymap lacks: xdotool maps a spare key code for it.
             desktop.type("５")
@@ -158,7 +156,7 @@ def main():
     parser.add_argument("--seed", type=int, default=int(os.environ.get("TARVIK_SEED",
                                                                        random.randrange(2**32))))
     args = parser.parse_args()
-    with Desktop(args.wm) as desktop:
+    with make(args.wm) as desktop:
         checks = Checks(desktop)
         print(f"window manager: {args.wm}", flush=True)
         for check in (access_keys_in_order, give_up_in_order,

@@ -13,7 +13,7 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Desktop, expect, wait_for  # noqa: E402
+from desktop import Checks, expect, make, wait_for  # noqa: E402
 
 
 def misses(answer):
@@ -69,7 +69,7 @@ def main():
     parser.add_argument("game")
     parser.add_argument("--wm", default="openbox")
     args = parser.parse_args()
-    with Desktop(args.wm) as desktop:
+    with make(args.wm) as desktop:
         checks = Checks(desktop)
         checks("windows say what they are", windows_say_what_they_are, desktop, args.game)
     checks.finish()

@@ -1,0 +1,58 @@
+"""The game on native Wayland (sway's headless backend): it starts on Qt's
+Wayland platform without a word on stderr, under its application id and at
+its size, and every way out ends it with status 0.
+
+Usage: wayland.py GAME APP_ID
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import Checks, SwayDesktop, expect, wait_for  # noqa: E402
+
+GIVE_UP = "Give Up ( ＾＾ ; )"
+
+
+def starts_natively_and_quietly(desktop, binary, app_id):
+    game = desktop.start_game(binary)
+    window = desktop.window(game.board_id)
+    expect("the app id", window.get("app_id"), app_id)
+    expect("not through XWayland", window.get("shell"), "xdg_shell")
+    rect = window["window_rect"]
+    expect("the board's size", (rect["width"], rect["height"]), (490, 297))
+    game.quit()
+    expect("stderr", game.stderr(), "")
+
+
+def every_way_out_ends_with_status_0(desktop, binary, app_id):
+    game = desktop.start_game(binary)
+    desktop.close_window(game.board_id)
+    expect("exit status after the close box", game.wait_exit(), 0)
+
+    game = desktop.start_game(binary)
+    game.press(game.board, "Exit")
+    expect("exit status after Exit", game.wait_exit(), 0)
+
+    game = desktop.start_game(binary)
+    desktop.keys("alt+g")
+    wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
+    desktop.keys("Tab", "space")
+    expect("exit status after the give-up dialog's Exit", game.wait_exit(), 0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("app_id")
+    args = parser.parse_args()
+    with SwayDesktop() as desktop:
+        checks = Checks(desktop)
+        for check in (starts_natively_and_quietly, every_way_out_ends_with_status_0):
+            checks(check.__name__.replace("_", " "), check, desktop, args.game, args.app_id)
+    checks.finish()
+
+
+if __name__ == "__main__":
+    main()
