@@ -429,8 +429,10 @@ void Form::showEvent(QShowEvent* event) {
     // The native window exists by now, and is mapped only after this.
     if (owner_)
         x11::skiptaskbar(*this);
-    if (windowTitle().isEmpty())
-        x11::notitle(*this);
+    // Elsewhere (Wayland) one space is as near to no title as Qt lets a
+    // window come.
+    if (windowTitle().isEmpty() && !x11::notitle(*this))
+        windowHandle()->setTitle(QStringLiteral(" "));
     // Without a window manager, or with one that gives new windows no
     // focus, the program's main window would not get the keyboard.
     if (!owner_)

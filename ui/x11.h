@@ -16,7 +16,7 @@ bool hasfocus(const QWidget& window);
 void skiptaskbar(QWidget& window);
 
 // Shows no title at all. Qt puts the program's name in place of an empty
-// title; this keeps it empty until the title is set again.
-void notitle(QWidget& window);
+// title; this keeps it empty until the title is set again. False off X11.
+bool notitle(QWidget& window);
 
 } // namespace ui::x11

@@ -20,8 +20,15 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     window = desktop.window(game.board_id)
     expect("the app id", window.get("app_id"), app_id)
     expect("not through XWayland", window.get("shell"), "xdg_shell")
+    # At its size, with no title bar of Qt's own inside: sway draws it.
     rect = window["window_rect"]
     expect("the board's size", (rect["width"], rect["height"]), (490, 297))
+    # The About box has no title (no more than a space), not the program's name.
+    desktop.keys("alt+i")
+    about = wait_for("the About box", lambda: desktop.other_windows(game))
+    expect("the About box's title", desktop.window(about[0]).get("name").strip(), "")
+    desktop.keys("Escape")
+    wait_for("the About box to close", lambda: not game.dialogs())
     game.quit()
     expect("stderr", game.stderr(), "")
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <set>
@@ -176,7 +177,11 @@ TEST(Board, NewGameClearsEverythingAndContinuesTheSequence) {
 // A million random moves on one board, many games, with the invariants
 // checked after each move.
 TEST(Board, InvariantsHoldOverLongRandomPlay) {
-    const unsigned seed = std::random_device{}();
+    // TARVIK_SEED replays a run, as in the window's random run.
+    const char* given = std::getenv("TARVIK_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cout << "seed " << seed << " (rerun with TARVIK_SEED)" << std::endl;
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 pick(seed);
     Board board;
