@@ -223,6 +223,15 @@ QRect placed(QRect client, const Form* owner) {
     return client;
 }
 
+// Asks for the keyboard for `window`. On X11 a window manager may give a
+// new window no focus, or none may run; a Wayland compositor hands the
+// focus out itself (a new window, the owner of a closed one), and Qt's
+// request there would only ask the compositor for a token it never uses.
+void activate(QWidget& window) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        window.activateWindow();
+}
+
 } // namespace
 
 QString indexed(const char* array, int index) {
@@ -362,7 +371,7 @@ void Form::showModal() {
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     show();
     raise();
-    activateWindow();
+    activate(*this);
     QAccessibleEvent opened(this, QAccessible::DialogStart);
     QAccessible::updateAccessibility(&opened);
     loop.exec(QEventLoop::DialogExec);
@@ -436,7 +445,7 @@ void Form::showEvent(QShowEvent* event) {
     // Without a window manager, or with one that gives new windows no
     // focus, the program's main window would not get the keyboard.
     if (!owner_)
-        activateWindow();
+        activate(*this);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -447,7 +456,7 @@ void Form::closeEvent(QCloseEvent* event) {
     // whatever the window manager does with the focus of a closed window.
     if (owner_) {
         owner_->raise();
-        owner_->activateWindow();
+        activate(*owner_);
     }
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.
