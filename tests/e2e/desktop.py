@@ -126,6 +126,9 @@ class Desktop:
         # this display too.
         self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
         self._start_wm()
+        self._start_accessibility()
+
+    def _start_accessibility(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # As a screen reader does when it starts: toolkits then connect.
         wait_for("the accessibility bus", lambda: subprocess.run(
@@ -427,12 +430,7 @@ class SwayDesktop(Desktop):
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")),
             None))
         self.env["WAYLAND_DISPLAY"] = socket
-        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_for("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-             "string:IsEnabled", "variant:boolean:true"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+        self._start_accessibility()
 
     def ewmh(self):
         return False
