@@ -136,6 +136,11 @@ class Desktop:
              "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
              "string:IsEnabled", "variant:boolean:true"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+        # And the registry up, as on a desktop session: started on demand by
+        # a program's first call instead, it can answer that call too late
+        # on a loaded machine, and Qt does not try again.
+        wait_for("the accessibility registry",
+                 lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, timeout=60)
 
     def _start_wm(self):
         argv, ewmh = WINDOW_MANAGERS[self.wm]
