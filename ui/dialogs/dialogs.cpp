@@ -11,13 +11,13 @@ namespace ui {
 
 namespace {
 
-const WindowLayout winwindow{"tarvikwin", "You Win   ( ＾__＾ )", 4290, 2790, 2850,
-                             1845,        WindowStyle::tool};
-const WindowLayout lostwindow{"tarviklost", "You lost ( ; _ ; )", 2760, 2115, 4290,
-                              2865,         WindowStyle::tool};
-const WindowLayout gvupwindow{"tarvikgvup", "Give Up ( ＾＾ ; )", 3360, 2355, 4650,
-                              2955,         WindowStyle::tool};
-const WindowLayout aboutwindow{"tarvik2", "", 4305, 3240, 4200, 2595, WindowStyle::tool};
+// clang-format off
+//                                name          title                  x     y     w     h
+const WindowLayout winwindow{  "tarvikwin",  "You Win   ( ＾__＾ )", 4290, 2790, 2850, 1845, WindowStyle::tool};
+const WindowLayout lostwindow{ "tarviklost", "You lost ( ; _ ; )",   2760, 2115, 4290, 2865, WindowStyle::tool};
+const WindowLayout gvupwindow{ "tarvikgvup", "Give Up ( ＾＾ ; )",   3360, 2355, 4650, 2955, WindowStyle::tool};
+const WindowLayout aboutwindow{"tarvik2",    "",                     4305, 3240, 4200, 2595, WindowStyle::tool};
+// clang-format on
 
 using enum Kind;
 
@@ -55,11 +55,11 @@ const Control gvupcontrols[] = {
 };
 
 const Control aboutcontrols[] = {
-    {picture, "icon",     "",  120,  480,  480,  480, iconpicture,                           0,     plain,  -1},
+    {picture, "icon",     "",  120,  480,  480,  480, iconpicture,                      0,     plain,  -1},
     {label,   "lblinfo",  "",  720,  480, 1455,  495, "Tarvik ",                        26.25, plain,   1},
-    {label,   "lblinfo2", "", 2280,  840, 1695,  375, TARVIK_SHOWN_VERSION,                   15.75, plain,   2},
+    {label,   "lblinfo2", "", 2280,  840, 1695,  375, TARVIK_SHOWN_VERSION,             15.75, plain,   2},
     {label,   "Label2",   "", 2280,  120, 1815,  375, "Tarvik Games",                   20.25, mincho,  4},
-    {picture, "Image1",   "",  240, 1320,  480,  480, logopicture,                           0,     plain,  -1},
+    {picture, "Image1",   "",  240, 1320,  480,  480, logopicture,                      0,     plain,  -1},
     {label,   "Label1",   "",  840, 1440, 3135,  375, "(c) 2026 The Tarvik developers", 14.25, plain,   3},
     {button,  "okbtn",    "", 2880, 1920, 1215,  495, "OK",                             20.25, cancel,  0},
 };
