@@ -30,6 +30,7 @@ except ImportError:
     skip("no pyatspi for this python (Debian's python3-pyatspi)")
 
 BOARD_TITLE = "Tarvik Version 0.05"
+ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
 # How to start each window manager, and whether it answers wmctrl once it
 # has taken over the screen (twm speaks no EWMH).
@@ -61,6 +62,13 @@ def wait_for(what, predicate, timeout=10.0, interval=0.05):
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def need(*tools):
+    """Skips the test, saying which, unless every tool is installed."""
+    for tool in tools:
+        if not shutil.which(tool):
+            skip(f"no {tool}")
 
 
 def find(acc, predicate):
@@ -107,10 +115,7 @@ class Desktop:
 
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
-        for tool in ["Xvfb", "xdotool", "wmctrl", "dbus-send", "/usr/libexec/at-spi-bus-launcher",
-                     *(wm[:1] if wm else [])]:
-            if not shutil.which(tool):
-                skip(f"no {tool}")
+        need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []), *ACCESSIBILITY_TOOLS)
         # -displayfd picks a free display number, so tests run in parallel.
         read, write = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
@@ -217,18 +222,11 @@ class Desktop:
     def type(self, text, delay_ms=30):
         self.run(["xdotool", "type", "--delay", str(delay_ms), text])
 
-    def xdo(self, *args):
-        self.run(["xdotool", *args])
-
     # One command for a whole sequence, so the keys come exactly delay_ms
     # apart ("5", "alt+d", "Escape": digits are key names too). xdotool's
     # command chaining would read a "type" after "key" as more keys.
     def keys(self, *keys, delay_ms=30):
         self.run(["xdotool", "key", "--clearmodifiers", "--delay", str(delay_ms), *keys])
-
-    def active_window(self):
-        r = self.run(["xdotool", "getactivewindow"], check=False)
-        return r.stdout.strip()
 
     def focused_window(self):
         """The X input focus, whatever the window manager believes."""
@@ -242,7 +240,6 @@ class Desktop:
         return r.stdout.split()
 
     def start_game(self, binary, args=(), env=None):
-        # (a Game reads its board's window id through window_ids)
         return Game(self, binary, args, env or {})
 
     def end_games(self):
@@ -316,9 +313,12 @@ class Game:
         return wait_for("the debug text", lambda: self.debug()[5:]
                         if self.debug().startswith("0123 ") else None)
 
+    def await_keyboard(self):
+        wait_for("the board to have the keyboard", self.board_has_keyboard)
+
     def quit(self):
         """Alt+E on the board, which must have the keyboard; the game ends with 0."""
-        wait_for("the board to have the keyboard", self.board_has_keyboard)
+        self.await_keyboard()
         self.desktop.keys("alt+e")
         expect("exit status", self.wait_exit(), 0)
 
@@ -405,9 +405,7 @@ class SwayDesktop(Desktop):
         super().__init__("sway")
 
     def _start(self):
-        for tool in ["sway", "swaymsg", "wtype", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]:
-            if not shutil.which(tool):
-                skip(f"no {tool}")
+        need("sway", "swaymsg", "wtype", *ACCESSIBILITY_TOOLS)
         runtime = os.path.join(self.workdir, "sway-runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self.workdir, "sway.config")

@@ -20,12 +20,6 @@ def prop(desktop, window, name):
     return out.split("=", 1)[1].strip() if "=" in out else ""
 
 
-def dialog_window(desktop, game):
-    return wait_for("the dialog's X window", lambda: [
-        w for w in desktop.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                "^tarvik$"]).stdout.split() if w != game.board_id][0])
-
-
 def class_matches_the_desktop_entry(desktop, binary, entry):
     wanted = re.search(r"^StartupWMClass=(.*)$", open(entry).read(), re.M)
     if not wanted:
@@ -41,7 +35,7 @@ def dialogs_stay_out_of_the_taskbar(desktop, binary, entry):
     game = desktop.start_game(binary)
     for opener, closer in (("alt+g", "Escape"), ("alt+i", "Escape")):
         desktop.keys(opener)
-        window = dialog_window(desktop, game)
+        window = wait_for("the dialog's window", lambda: desktop.other_windows(game))[0]
         states = prop(desktop, window, "_NET_WM_STATE")
         for state in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
             if state not in states:

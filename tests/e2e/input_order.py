@@ -27,14 +27,10 @@ def settle(game):
     time.sleep(0.3)
 
 
-def board_gets_keyboard(game):
-    wait_for("the board to have the keyboard", game.board_has_keyboard)
-
-
 def access_keys_in_order(desktop, binary):
     game = desktop.start_game(binary)
     a, b, c, d, e, _ = others(game.answer())
-    board_gets_keyboard(game)
+    game.await_keyboard()
     # Alt+D deletes the third digit before the next two arrive.
     desktop.keys(a, b, c, "alt+d", d, e)
     wait_for("a judged guess", lambda: game.line(0))
@@ -47,7 +43,7 @@ def give_up_in_order(desktop, binary):
     game = desktop.start_game(binary)
     answer = game.answer()
     a, b, c, d, _, _ = others(answer)
-    board_gets_keyboard(game)
+    game.await_keyboard()
     desktop.keys(a, b, c, "alt+g", d)
     wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
     settle(game)
@@ -63,7 +59,7 @@ def give_up_in_order(desktop, binary):
 def enter_goes_to_the_dialog_just_opened(desktop, binary):
     game = desktop.start_game(binary)
     answer = game.answer()
-    board_gets_keyboard(game)
+    game.await_keyboard()
     # btn(0) has the focus; twelve Tabs reach Restart.
     desktop.keys(*["Tab"] * 12)
     desktop.keys("alt+g", "Return")
@@ -78,7 +74,7 @@ def enter_goes_to_the_dialog_just_opened(desktop, binary):
 def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
     game = desktop.start_game(binary)
     answer = game.answer()
-    board_gets_keyboard(game)
+    game.await_keyboard()
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
     for name in ("Restart", "Info", "Give up", "7"):
@@ -91,14 +87,14 @@ def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
     # The dialog's own buttons still answer.
     game.press(dialog, "OK")
     wait_for("the dialog to close", lambda: not game.dialogs())
-    board_gets_keyboard(game)
+    game.await_keyboard()
     game.press(game.board, "Exit")
     expect("exit status", game.wait_exit(), 0)
 
 
 def keyboard_comes_back_after_every_dialog(desktop, binary):
     game = desktop.start_game(binary)
-    board_gets_keyboard(game)
+    game.await_keyboard()
     for opener, title in (("alt+i", ""), ("alt+g", GIVE_UP)):
         ways = ["Escape", "Return", "screen reader"]
         if desktop.ewmh() or desktop.wm == "sway":  # window managers that close on request
@@ -120,7 +116,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
                 desktop.keys(way)
             wait_for(f"{name!r} to close by {way}", lambda: not game.dialogs())
             try:
-                board_gets_keyboard(game)
+                game.await_keyboard()
             except Failure as e:
                 raise Failure(f"after {name!r} closed by {way}: {e}")
     before = game.debug()
@@ -134,7 +130,7 @@ def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (--seed {seed} replays them)", flush=True)
     game = desktop.start_game(binary)
-    board_gets_keyboard(game)
+    game.await_keyboard()
     keys = [*"0123456789", *"abxyz", "BackSpace", "Escape", "Return", "space",
             "alt+d", "alt+g", "alt+r"]
     for burst in range(15):
