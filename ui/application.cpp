@@ -34,6 +34,11 @@ QString debianpackage(const QString& name) {
                                             : QStringLiteral("qt6-qpa-plugins");
 }
 
+[[noreturn]] void notinstalled(const QString& name) {
+    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" is not installed (Debian package %2)")
+                    .arg(name, debianpackage(name)));
+}
+
 // Whether Qt will find the platform's plugin, where Qt looks for it. The
 // files are named for the platform ("libqxcb.so"), but for Wayland's, one
 // of which serves each name ("wayland" is the generic one or the EGL one).
@@ -150,9 +155,7 @@ void chooseplatform() {
         }
         const QString first = asked.value(0).section(u':', 0, 0);
         if (first == QLatin1String("xcb") || first == QLatin1String("wayland"))
-            cannotstart(QStringLiteral("Qt's platform plugin \"%1\" is not installed (Debian "
-                                       "package %2)")
-                            .arg(first, debianpackage(first)));
+            notinstalled(first);
         cannotstart(QStringLiteral("Qt has no platform plugin \"%1\", which QT_QPA_PLATFORM asks "
                                    "for; unset it to use the desktop's")
                         .arg(first));
@@ -170,8 +173,7 @@ void chooseplatform() {
         qputenv("QT_QPA_PLATFORM", "xcb");
     platform = QStringLiteral("xcb");
     if (!plugininstalled(platform))
-        cannotstart(QStringLiteral("Qt's platform plugin \"xcb\" is not installed (Debian "
-                                   "package qt6-qpa-plugins)"));
+        notinstalled(platform);
 }
 
 struct Held {
