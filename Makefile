@@ -1,5 +1,7 @@
 # The two commands of the README. Each installs what is missing, then
 # configures and builds with CMake; the build itself lives in build/.
+# make run and make package install and build the game alone; make test
+# installs the test bench too and builds everything.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
@@ -7,20 +9,29 @@ JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build run test sanitize package bench clean
+.PHONY: all deps deps-game game build run test sanitize package bench clean
 
 all: build
 
+deps-game:
+	@bash scripts/install-deps.sh game
+
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+# A new build tree leaves the tests out, so that a player's first make run
+# needs no test tools; one that make test has set up keeps them.
+game: deps-game
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	 $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target tarvik manpage
 
-build: configure
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON \
+	 $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: game
 	@$(BUILD)/app/tarvik
 
 test: build
@@ -43,7 +54,7 @@ bench:
 	@bash bench/run.sh $(BUILD)
 
 # The Debian package, tarvik_1.00_amd64.deb, in build/.
-package: build
+package: game
 	@cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -1,29 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tarvik need,
-# and only those that are missing, so a machine that has them all is left alone
-# (and needs no root).
+# Installs the Debian packages Tarvik needs, and only those that are
+# missing, so a machine that has them all is left alone (and needs no root).
+#
+#   install-deps.sh game    what building, packaging and running the game need
+#   install-deps.sh test    that, and everything the tests and benchmarks use
+#   install-deps.sh --list game|test-only
+#                           prints one set, one package a line, installs nothing
+#
+# A player who only wants to play gets the first set: the desktops, tools
+# and validators of the test bench are hundreds of megabytes they would
+# never use.
 set -euo pipefail
 
-packages=(
+game=(
   # build
-  cmake g++ make pkg-config bc libx11-dev libxcb1-dev
-  qt6-base-dev libgl-dev
-  googletest libgtest-dev
-  clang-format
-  # Japanese faces that stand in for the ones the layout names
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
+  cmake g++ make pkg-config libxcb1-dev qt6-base-dev libgl-dev
+  # Debian's hardening flags and, for make package, dpkg-shlibdeps
+  dpkg-dev
+  # run: X11's platform plugin, native Wayland, and the Japanese faces
+  # that stand in for the ones the layout names
+  qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+)
+
+testonly=(
+  googletest libgtest-dev clang-format git
+  # the benchmarks
+  bc libx11-dev
+  # a fontconfig setup with no Japanese face
+  fonts-dejavu-core
   # tests of the real binary on a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick wmctrl
   # ... under the window managers of the common desktops, and others
   openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
-  # ... and on native Wayland: Qt's plugin, a headless compositor, its keys
-  qt6-wayland sway wtype
+  # ... and on native Wayland: a headless compositor, its keys
+  sway wtype
   # ... read through AT-SPI, as a screen reader reads them
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  # packaging, and the validators its tests use
-  desktop-file-utils appstream man-db groff-base dpkg-dev binutils-mingw-w64-i686
+  # the package's validators, and a fresh Debian root to install it in
+  desktop-file-utils appstream man-db groff-base binutils-mingw-w64-i686
   lintian mmdebstrap
 )
+
+case "${1:-}" in
+game) packages=("${game[@]}") ;;
+test) packages=("${game[@]}" "${testonly[@]}") ;;
+--list)
+  case "${2:-}" in
+  game) printf '%s\n' "${game[@]}" ;;
+  test-only) printf '%s\n' "${testonly[@]}" ;;
+  *) echo "usage: $0 --list game|test-only" >&2; exit 2 ;;
+  esac
+  exit 0 ;;
+*) echo "usage: $0 game|test|--list game|test-only" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

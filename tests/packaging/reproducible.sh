@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Two builds of the package from the same sources in two different places
-# are the same to the byte.
+# The README's `make package`, in two clones of the same commit at two
+# different paths and checked out at two different times, gives the same
+# package to the byte.
 set -u
 src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+command -v git >/dev/null || { echo "skipped: no git"; exit 77; }
 
-# The package is dated by the last commit, as a clone would be.
-SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct) || fail "not a git checkout"
-export SOURCE_DATE_EPOCH
+# As a new user runs it: nothing from the make or the environment that runs
+# this test.
+unset MAKEFLAGS MAKELEVEL MFLAGS SOURCE_DATE_EPOCH
+stamp=0
 for place in first "second/somewhere/else"; do
   dir="$work/$place/tarvik"
-  mkdir -p "$dir"
-  # Tracked and new files as they stand, changes not yet committed included.
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     xargs -0 cp --parents -t "$dir") || fail "copying the sources"
-  (cmake -S "$dir" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
-     cmake --build "$dir/build" -j "$(nproc)" --target tarvik manpage &&
-     cd "$dir/build" && cpack -G DEB) >"$work/build.log" 2>&1 ||
-    { tail -30 "$work/build.log"; fail "building in $place"; }
+  git clone -q "$src" "$dir" || fail "cloning $src"
+  # A clone made a day later: every file carries another time.
+  stamp=$((stamp + 86400))
+  find "$dir" -path "$dir/.git" -prune -o -exec touch -h -d "@$(($(date +%s) - stamp))" {} +
+  make -C "$dir" package >"$work/build.log" 2>&1 ||
+    { tail -30 "$work/build.log"; fail "make package in $place"; }
 done
 a="$work/first/tarvik/build/tarvik_1.00_amd64.deb"
 b="$work/second/somewhere/else/tarvik/build/tarvik_1.00_amd64.deb"
@@ -29,4 +30,4 @@ if ! cmp "$a" "$b"; then
   diff -r "$work/a" "$work/b"
   fail "the two packages differ"
 fi
-echo "ok: both builds give $(sha256sum <"$a" | cut -c1-16)..."
+echo "ok: both clones give $(sha256sum <"$a" | cut -c1-16)..."

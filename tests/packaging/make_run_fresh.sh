@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A new player's first `make run`, from a clone, on a fresh Debian 12 with
+# nothing but git and make: it installs what the game needs and nothing the
+# tests alone use, builds the game and no test, and reaches the game (with
+# no display, its one line and status 1). Says how long it took and how
+# much it installed.
+source "$(dirname "$0")/lib.sh"
+src=$1
+[ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
+need mmdebstrap git
+
+root="$pkgdir/root"
+sources=/etc/apt/sources.list.d/debian.sources
+[ -f "$sources" ] || sources=/etc/apt/sources.list
+mmdebstrap --quiet --variant=apt --include=git,make bookworm "$root" "$sources" \
+  >"$pkgdir/mmdebstrap.log" 2>&1 || { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
+git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+  LANG=C.UTF-8 "$@"; }
+installed() { in_root dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" {print $2}' | sort; }
+in_root git clone -q /tmp/tarvik.git /root/tarvik || fail "git clone in the root"
+installed >"$pkgdir/before"
+
+start=$(date +%s)
+in_root make -C /root/tarvik run >"$pkgdir/run.log" 2>&1
+status=$?
+took=$(($(date +%s) - start))
+installed >"$pkgdir/after"
+
+line=$(grep '^tarvik: ' "$pkgdir/run.log")
+[ "$line" = "tarvik: no display to show the game on (DISPLAY is not set); start it from a graphical desktop session, or under a virtual one such as xvfb-run" ] ||
+  { tail -30 "$pkgdir/run.log"; fail "make run did not reach the game (make's status $status)"; }
+grep -q 'run\] Error 1$' "$pkgdir/run.log" || { tail -5 "$pkgdir/run.log"; fail "the game's status was not 1"; }
+echo "ok: make run built the game and started it in ${took} s"
+
+new=$(comm -13 "$pkgdir/before" "$pkgdir/after")
+testonly=$(bash "$src/scripts/install-deps.sh" --list test-only | sort)
+wrong=$(comm -12 <(printf '%s\n' "$new") <(printf '%s\n' "$testonly"))
+[ -z "$wrong" ] || { printf '%s\n' "$wrong"; fail "make run installed packages only the tests use"; }
+kb=$(in_root dpkg-query -W -f='${Package} ${Installed-Size}\n' $new |
+       awk '{s += $2} END {print s}')
+echo "ok: it installed $(wc -l <<<"$new") packages, $((kb / 1024)) MiB, none only for the tests"
+
+build=$root/root/tarvik/build
+[ -x "$build/app/tarvik" ] || fail "no build/app/tarvik"
+[ ! -e "$build/tests" ] || { ls "$build/tests"; fail "make run configured the tests"; }
+grep -qx 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" || fail "the tests are on in the build"
+echo "ok: it built no test"
