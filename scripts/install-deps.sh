@@ -36,6 +36,8 @@ testonly=(
   sway wtype
   # ... read through AT-SPI, as a screen reader reads them
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # ... and heard through Orca, the screen reader
+  orca
   # the package's validators, and a fresh Debian root to install it in
   desktop-file-utils appstream man-db groff-base binutils-mingw-w64-i686
   lintian mmdebstrap

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "ui/accessibility.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/keys.h"
@@ -338,6 +339,10 @@ QWidget* Form::build(const Control& c) {
         break;
     }
     }
+    if (c.style & outofsight)
+        conceal(w);
+    if (c.style & emoticon)
+        depict(w);
     w->setObjectName(c.name);
     w->setGeometry(scale_.rect(c.x, c.y, c.w, c.h));
     if (c.points > 0)

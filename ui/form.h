@@ -28,6 +28,8 @@ enum Style : unsigned {
     mincho = 1 << 4,      // the serif face instead of the sans
     windowback = 1 << 5,  // filled with the system's window-background colour
     transparent = 1 << 6, // a label that shows its parent through; others are opaque
+    outofsight = 1 << 7,  // clipped out of sight: nothing of it reaches assistive technology
+    emoticon = 1 << 8,    // a face drawn in characters: a picture to assistive technology
 };
 
 struct Control {

@@ -8,7 +8,9 @@ windows and labels read back through AT-SPI.
 Everything started here is ended, by its process id, when the desktop closes.
 """
 
+import itertools
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -109,14 +111,24 @@ class Desktop:
     def spawn(self, argv, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        p = subprocess.Popen(argv, env=self.env, **kwargs)
+        kwargs.setdefault("env", self.env)
+        p = subprocess.Popen(argv, **kwargs)
         self.processes.append(p)
         return p
 
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
         need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []), *ACCESSIBILITY_TOOLS)
-        # -displayfd picks a free display number, so tests run in parallel.
+        self.env["DISPLAY"] = self.start_xvfb()
+        os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
+        # Services the session bus starts on demand (kwin asks for some) get
+        # this display too.
+        self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
+        self._start_wm()
+        self._start_accessibility()
+
+    def start_xvfb(self):
+        """A new X server, on a free display (-displayfd), so tests run in parallel."""
         read, write = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
                     "-dpi", "96", "-nolisten", "tcp"], pass_fds=(write,))
@@ -125,13 +137,7 @@ class Desktop:
             number = pipe.readline().strip()
         if not number:
             raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
-        os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
-        # Services the session bus starts on demand (kwin asks for some) get
-        # this display too.
-        self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
-        self._start_wm()
-        self._start_accessibility()
+        return ":" + number
 
     def _start_accessibility(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -308,11 +314,6 @@ class Game:
         acc.clear_cache()
         return acc.name
 
-    def answer(self):
-        """This game's answer, from the debug field's text ("0123 0528")."""
-        return wait_for("the debug text", lambda: self.debug()[5:]
-                        if self.debug().startswith("0123 ") else None)
-
     def await_keyboard(self):
         wait_for("the board to have the keyboard", self.board_has_keyboard)
 
@@ -328,11 +329,26 @@ class Game:
     def line(self, k):
         return self.label(f"History line {k + 1}")
 
-    def debug(self):
-        field = self._labels.get("tdsp") or find(self.board, lambda a: a.name == "Debug field")
-        self._labels["tdsp"] = field
-        text = field.queryText()
-        return text.getText(0, text.characterCount)
+    def lose(self, delay_ms=5):
+        """Twenty guesses without a win: one guess that did not win, nineteen
+        more times. Returns the answer the boxes then reveal, with the lost
+        dialog open."""
+        while True:
+            self.desktop.keys("alt+r")
+            wait_for("a blank board", lambda: not self.line(0))
+            self.desktop.type("0123", delay_ms=delay_ms)
+            if wait_for("the first guess", lambda: self.line(0)) != "0123 BINGO!!":
+                break
+            self.close_dialogs()  # one game in 5040
+        self.desktop.type("0123" * 19, delay_ms=delay_ms)
+        wait_for("the lost dialog", lambda: self.dialogs(), timeout=20 + 0.08 * delay_ms * 19)
+        return self.boxes()
+
+    def close_dialogs(self):
+        """Esc on every dialog open, as after a guess that won by chance."""
+        while self.dialogs():
+            self.desktop.keys("Escape")
+            wait_for("the dialog to close", lambda: not self.dialogs(), timeout=5)
 
     def control(self, window, name, role=pyatspi.ROLE_PUSH_BUTTON):
         acc = find(window, lambda a: a.getRole() == role and a.name == name)
@@ -493,6 +509,88 @@ class SwayDesktop(Desktop):
 
     def type(self, text, delay_ms=30):
         self._wtype(["-d", str(delay_ms), text])
+
+
+class ScreenReader:
+    """Orca, as a blind player runs it, its speech and braille off: what it
+    would say is read from its debug log, which a wrapper writes line by
+    line. Start it before the game, as a player's screen reader is.
+
+    Orca wants an X display of its own even for a program on Wayland; on a
+    desktop, XWayland is that. Only one Orca per user can run: tests that
+    start one hold CTest's lock on it.
+    """
+
+    SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+
+    def __init__(self, desktop):
+        need("orca")
+        self.desktop = desktop
+        env = dict(desktop.env)
+        if "DISPLAY" not in env:
+            env["DISPLAY"] = desktop.start_xvfb()
+        self.log = os.path.join(desktop.workdir, "orca.log")
+        prefs = os.path.join(desktop.workdir, "orca-prefs")
+        os.mkdir(prefs)
+        wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_linebuffered.py")
+        desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech", "--disable=braille",
+                       "--user-prefs", prefs, "--debug-file", self.log], env=env)
+        wait_for("Orca to start", lambda: os.path.exists(self.log)
+                 and "ORCA: Starting registry" in open(self.log).read(), timeout=60)
+
+    def spoken(self):
+        """Every line Orca has spoken so far, in order."""
+        with open(self.log, errors="replace") as f:
+            return [m.group(1) for m in map(self.SPOKEN.search, f) if m]
+
+    def mark(self):
+        """A place in what was spoken, for since()."""
+        return len(self.spoken())
+
+    def since(self, mark):
+        return self.spoken()[mark:]
+
+    def await_said(self, what, mark, timeout=10):
+        """Waits until Orca has said `what`, in one of its lines, since
+        `mark`; returns the index of that line among them."""
+        def where():
+            return next((i + 1 for i, said in enumerate(self.since(mark)) if what in said), None)
+        return wait_for(f"Orca to say {what!r}", where, timeout=timeout) - 1
+
+    def notifications(self, mark):
+        """What was announced since `mark`, without Orca's "notification" and full stop."""
+        return [line[len("notification "):].rstrip(".") for line in self.since(mark)
+                if line.startswith("notification ")]
+
+
+def score(guess, answer):
+    """(hit, pair) of a guess, as the board counts them."""
+    pair = sum(g == a for g, a in zip(guess, answer))
+    return len(set(guess) & set(answer)) - pair, pair
+
+
+class Solver:
+    """Plays as a careful player does: each guess is one that every history
+    line so far allows; it wins within nine guesses."""
+
+    LINE = re.compile(r"^(\d{4}) (?:(\d) hit (\d) pair|BINGO!!)$")
+
+    def __init__(self):
+        self.candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
+
+    def guess(self):
+        return self.candidates[0]
+
+    def learn(self, line):
+        """Takes a history line; returns whether it won."""
+        m = self.LINE.match(line)
+        if not m:
+            raise Failure(f"not a history line: {line!r}")
+        guess, hit, pair = m.group(1), m.group(2), m.group(3)
+        if hit is None:
+            return True
+        self.candidates = [c for c in self.candidates if score(guess, c) == (int(hit), int(pair))]
+        return False
 
 
 def make(wm):

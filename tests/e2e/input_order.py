@@ -9,6 +9,7 @@ Usage: input_order.py GAME [--wm NAME] [--seed N]
 import argparse
 import os
 import random
+import re
 import sys
 import time
 
@@ -18,9 +19,7 @@ from desktop import Checks, Failure, expect, make, wait_for  # noqa: E402
 GIVE_UP = "Give Up ( ＾＾ ; )"
 
 
-def others(answer):
-    """The six digits not in the answer, so no guess of them can win."""
-    return [d for d in "0123456789" if d not in answer]
+ANSWER_IS = re.compile(r"^Answer is \d{4}$")
 
 
 def settle(game):
@@ -29,28 +28,26 @@ def settle(game):
 
 def access_keys_in_order(desktop, binary):
     game = desktop.start_game(binary)
-    a, b, c, d, e, _ = others(game.answer())
     game.await_keyboard()
     # Alt+D deletes the third digit before the next two arrive.
-    desktop.keys(a, b, c, "alt+d", d, e)
-    wait_for("a judged guess", lambda: game.line(0))
-    expect("the first history line", game.line(0), f"{a}{b}{d}{e} 0 hit 0 pair")
-    expect("the debug field", game.debug(), str(ord(e)))
+    desktop.keys("1", "2", "3", "alt+d", "4", "5")
+    line = wait_for("a judged guess", lambda: game.line(0))
+    if not re.match(r"^1245 (\d hit \d pair|BINGO!!)$", line):
+        raise Failure(f"the first history line: {line!r}, wanted 1245's")
+    game.close_dialogs()  # one game in 5040 has the answer 1245
     game.quit()
 
 
 def give_up_in_order(desktop, binary):
     game = desktop.start_game(binary)
-    answer = game.answer()
-    a, b, c, d, _, _ = others(answer)
     game.await_keyboard()
-    desktop.keys(a, b, c, "alt+g", d)
+    desktop.keys("1", "2", "3", "alt+g", "4")
     wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
     settle(game)
-    expect("the first history line", game.line(0), "Answer is " + answer)
+    if not ANSWER_IS.match(game.line(0)):
+        raise Failure(f"the first history line: {game.line(0)!r}")
     # The digit came after the give-up: the dialog had it, not the board.
-    expect("the entry boxes", game.boxes(), a + b + c + "_")
-    expect("the debug field", game.debug(), str(ord(c)))
+    expect("the entry boxes", game.boxes(), "123_")
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
     game.quit()
@@ -58,7 +55,6 @@ def give_up_in_order(desktop, binary):
 
 def enter_goes_to_the_dialog_just_opened(desktop, binary):
     game = desktop.start_game(binary)
-    answer = game.answer()
     game.await_keyboard()
     # btn(0) has the focus; twelve Tabs reach Restart.
     desktop.keys(*["Tab"] * 12)
@@ -66,24 +62,24 @@ def enter_goes_to_the_dialog_just_opened(desktop, binary):
     wait_for("the give-up dialog to open and close", lambda: game.line(0) and not game.dialogs())
     settle(game)
     expect("the dialogs", [w.name for w in game.dialogs()], [])
-    expect("the first history line", game.line(0), "Answer is " + answer)
-    expect("the debug field (no Restart)", game.debug(), "0123 " + answer)
+    # Had Enter gone to Restart on the board, the line would be blank again.
+    if not ANSWER_IS.match(game.line(0)):
+        raise Failure(f"the first history line: {game.line(0)!r}")
     game.quit()
 
 
 def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
     game = desktop.start_game(binary)
-    answer = game.answer()
     game.await_keyboard()
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
+    answer_line = game.line(0)
     for name in ("Restart", "Info", "Give up", "7"):
         game.press(game.board, name)
     settle(game)
     expect("the dialogs", [w.name for w in game.dialogs()], [GIVE_UP])
-    expect("the first history line", game.line(0), "Answer is " + answer)
+    expect("the first history line", game.line(0), answer_line)
     expect("the entry boxes", game.boxes(), "____")
-    expect("the debug field", game.debug(), "0123 " + answer)
     # The dialog's own buttons still answer.
     game.press(dialog, "OK")
     wait_for("the dialog to close", lambda: not game.dialogs())
@@ -119,10 +115,8 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
                 game.await_keyboard()
             except Failure as e:
                 raise Failure(f"after {name!r} closed by {way}: {e}")
-    before = game.debug()
-    desktop.type("a")
-    wait_for("the typed character", lambda: game.debug() == "97" or None)
-    assert before != "97"
+    desktop.keys("alt+r", "5")
+    wait_for("the typed digit on a new game", lambda: game.boxes() == "5___")
     game.quit()
 
 

@@ -8,23 +8,14 @@ Usage: screen_reader.py GAME [--wm NAME]
 
 import argparse
 import os
+import re
 import sys
+import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, expect, make, wait_for  # noqa: E402
-
-
-def misses(answer):
-    """Twenty guesses of four different digits, none of them the answer."""
-    out, n = [], 0
-    while len(out) < 20:
-        g = f"{n:04d}"
-        n += 1
-        if len(set(g)) == 4 and g != answer:
-            out.append(g)
-    return out
+from desktop import Checks, Failure, expect, make, wait_for  # noqa: E402
 
 
 def spaced(answer):
@@ -33,12 +24,13 @@ def spaced(answer):
 
 def windows_say_what_they_are(desktop, binary):
     game = desktop.start_game(binary)
-    answer = game.answer()
     expect("the board's role", game.board.getRoleName(), "frame")
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: (game.dialogs() or [None])[0])
     expect("its role", dialog.getRoleName(), "dialog")
     expect("modal", dialog.getState().contains(pyatspi.STATE_MODAL), True)
+    # The same answer as the board's line.
+    answer = game.line(0)[len("Answer is "):]
     expect("its description", dialog.description, "Give Up. Answer is " + spaced(answer))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
@@ -47,20 +39,93 @@ def windows_say_what_they_are(desktop, binary):
     expect("the About box's name", about.name, "About Tarvik")
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
-    # A typed letter replaces the debug text, so the new game's shows anew.
-    desktop.keys("a")
-    wait_for("the typed letter", lambda: game.debug() == "97")
-    desktop.keys("alt+r")
-    answer = game.answer()
-    desktop.type("".join(misses(answer)), delay_ms=5)
-    lost = wait_for("the lost dialog", lambda: (game.dialogs() or [None])[0], timeout=20)
+    answer = game.lose()
+    lost = game.dialogs()[0]
     expect("its name", lost.name, "You lost ( ; _ ; )")
     expect("its description", lost.description, "You Lost. Answer is " + spaced(answer))
-    labels = [c.name for c in lost if c is not None and c.getRole() == pyatspi.ROLE_LABEL]
-    expect("its labels in reading order", labels,
-           ["You Lost", "( ; _ ; )", "Answer is", *answer])
+    shown = [(c.getRoleName(), c.name) for c in lost
+             if c is not None and c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE)]
+    expect("what it shows, in reading order", shown,
+           [("label", "You Lost"), ("image", "( ; _ ; )"), ("label", "Answer is"),
+            *(("label", d) for d in answer)])
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
+    game.quit()
+
+
+def everything(acc):
+    yield acc
+    for child in acc:
+        if child is not None:
+            yield from everything(child)
+
+
+def events_while(kinds, action, settle=1.0):
+    """What a screen reader listening for these events hears while
+    `action` runs, as text: each event's type, source and data."""
+    from gi.repository import GLib
+    heard = []
+
+    def listener(event):
+        heard.append(f"{event.type} {event.source.name!r} {event.any_data!r}")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listener, kind)
+    try:
+        action()
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + settle
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+    finally:
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
+    return heard
+
+
+def out_of_sight_tells_nothing(desktop, binary):
+    """The debug field and its label are clipped out of sight; assistive
+    technology learns of them no more than the eye does, however they
+    change, and the field keeps its place in the focus order."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+
+    def play():
+        desktop.keys("1", "a", "alt+r")
+        wait_for("a new game", lambda: game.boxes() == "____")
+    heard = events_while(["object:text-changed", "object:property-change:accessible-name",
+                          "object:text-selection-changed", "object:state-changed:focused",
+                          "object:text-caret-moved"], play)
+    # The listener hears the board: Alt+R gave Restart the focus.
+    if not any("focused 'Restart'" in h for h in heard):
+        raise Failure(f"no event told of Restart: {heard!r}")
+    for h in heard:
+        if re.search(r"0123 |Debug|\b97\b|\b49\b", h):
+            raise Failure(f"an event tells {h!r}")
+    desktop.keys("1", "a")
+    wait_for("the typed digit", lambda: game.boxes() == "1___")
+    field = None
+    for acc in everything(game.board):
+        text = ""
+        if acc.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+            field = acc
+            try:
+                t = acc.queryText()
+                text = t.getText(0, t.characterCount)
+            except NotImplementedError:
+                pass
+        for said in (acc.name, acc.description, text):
+            if re.search(r"0123 |Debug|\b97\b", said or ""):
+                raise Failure(f"{acc.getRoleName()} tells {said!r}")
+    if field is None:
+        raise Failure("no text field on the board")
+    expect("the field showing", field.getState().contains(pyatspi.STATE_SHOWING), False)
+    # Three Tabs from Restart, past Info and Exit, reach the field, where
+    # Space does nothing; two more, past the history, reach btn(0). Were
+    # the field not in the order, Space would land on 1.
+    desktop.keys("Tab", "Tab", "Tab", "space", "Tab", "Tab", "space")
+    wait_for("0 from the keypad", lambda: game.boxes() == "10__")
     game.quit()
 
 
@@ -71,7 +136,8 @@ def main():
     args = parser.parse_args()
     with make(args.wm) as desktop:
         checks = Checks(desktop)
-        checks("windows say what they are", windows_say_what_they_are, desktop, args.game)
+        for check in (windows_say_what_they_are, out_of_sight_tells_nothing):
+            checks(check.__name__.replace("_", " "), check, desktop, args.game)
     checks.finish()
 
 

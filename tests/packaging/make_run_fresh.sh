@@ -18,14 +18,17 @@ git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   LANG=C.UTF-8 "$@"; }
 installed() { in_root dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" {print $2}' | sort; }
+asked() { in_root apt-mark showmanual | sort; }
 in_root git clone -q /tmp/tarvik.git /root/tarvik || fail "git clone in the root"
 installed >"$pkgdir/before"
+asked >"$pkgdir/asked-before"
 
 start=$(date +%s)
 in_root make -C /root/tarvik run >"$pkgdir/run.log" 2>&1
 status=$?
 took=$(($(date +%s) - start))
 installed >"$pkgdir/after"
+asked >"$pkgdir/asked-after"
 
 line=$(grep '^tarvik: ' "$pkgdir/run.log")
 [ "$line" = "tarvik: no display to show the game on (DISPLAY is not set); start it from a graphical desktop session, or under a virtual one such as xvfb-run" ] ||
@@ -33,9 +36,16 @@ line=$(grep '^tarvik: ' "$pkgdir/run.log")
 grep -q 'run\] Error 1$' "$pkgdir/run.log" || { tail -5 "$pkgdir/run.log"; fail "the game's status was not 1"; }
 echo "ok: make run built the game and started it in ${took} s"
 
+# What it asked apt for is the game's set; what those pull in comes along
+# (Qt's headers bring libx11-dev, fontconfig a DejaVu face), but no window
+# manager, compositor, screen reader or validator may.
 new=$(comm -13 "$pkgdir/before" "$pkgdir/after")
+game=$(bash "$src/scripts/install-deps.sh" --list game | sort)
+wrong=$(comm -23 <(comm -13 "$pkgdir/asked-before" "$pkgdir/asked-after") <(printf '%s\n' "$game"))
+[ -z "$wrong" ] || { printf '%s\n' "$wrong"; fail "make run asked for packages the game does not need"; }
 testonly=$(bash "$src/scripts/install-deps.sh" --list test-only | sort)
-wrong=$(comm -12 <(printf '%s\n' "$new") <(printf '%s\n' "$testonly"))
+wrong=$(comm -12 <(printf '%s\n' "$new") <(printf '%s\n' "$testonly") |
+          grep -vx -e libx11-dev -e fonts-dejavu-core)
 [ -z "$wrong" ] || { printf '%s\n' "$wrong"; fail "make run installed packages only the tests use"; }
 kb=$(in_root dpkg-query -W -f='${Package} ${Installed-Size}\n' $new |
        awk '{s += $2} END {print s}')

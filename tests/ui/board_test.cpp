@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
+
 using ui::test::BoardFixture;
 using ui::test::described;
 using ui::test::textfits;
@@ -31,8 +33,25 @@ private slots:
     void lossRevealsTheAnswerAndSetsTheTag();
     void restartBlanksAndShowsTheNewDebugText();
     void speaksToAScreenReader();
+    void announcesWhatEachMoveChanges_data();
+    void announcesWhatEachMoveChanges();
+    void tellsNothingOfWhatIsOutOfSight();
     void layoutIsInTwips();
 };
+
+namespace {
+// What the announcer says: a screen reader speaks its name each time it
+// is shown.
+class Ear : public QObject {
+public:
+    QStringList said;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            said << static_cast<QWidget*>(watched)->accessibleName();
+        return false;
+    }
+};
+} // namespace
 
 // Each test has a board of its own, shown and active.
 void BoardTest::init() {
@@ -292,8 +311,70 @@ void BoardTest::speaksToAScreenReader() {
              QStringList{"Alt+D"});
 }
 
+// Moves as a player makes them: "c" clicks the digits that follow, "t"
+// types them, D, G and R are the access keys, "|" separates moves.
+void BoardTest::announcesWhatEachMoveChanges_data() {
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QStringList>("wanted");
+    QTest::newRow("clicked digits, then the guess")
+        << "c1234" << QStringList{"1", "2", "3", "1234 3 hit 0 pair"};
+    // The screen reader echoes typed keys itself.
+    QTest::newRow("typed guess") << "t1234" << QStringList{"1234 3 hit 0 pair"};
+    QTest::newRow("a refused digit, a letter") << "c11|ta" << QStringList{"1"};
+    QTest::newRow("deletes, the last with nothing left")
+        << "t12|D|D|D" << QStringList{"1", "Entry blank"};
+    QTest::newRow("delete clears a judged guess")
+        << "t4567|D" << QStringList{"4567 0 hit 0 pair", "Entry blank"};
+    QTest::newRow("give up, then moves that do nothing")
+        << "G|G|D|c5|t5" << QStringList{"Answer is 0123"};
+    QTest::newRow("restart") << "t12|R" << QStringList{"New game"};
+    QTest::newRow("win") << "t0123" << QStringList{"0123 BINGO!!"};
+}
+
+void BoardTest::announcesWhatEachMoveChanges() {
+    QFETCH(QString, moves);
+    QFETCH(QStringList, wanted);
+    auto* announcer = b->window.findChild<QWidget*>("announcer");
+    QVERIFY(announcer);
+    auto* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    Ear ear;
+    announcer->installEventFilter(&ear);
+    const std::map<QChar, Qt::Key> accesskeys{{'D', Qt::Key_D}, {'G', Qt::Key_G}, {'R', Qt::Key_R}};
+    for (const QString& move : moves.split('|')) {
+        if (move[0] == 'c')
+            b->click(move.mid(1));
+        else if (move[0] == 't')
+            b->type(move.mid(1));
+        else
+            b->key(accesskeys.at(move[0]), Qt::AltModifier);
+    }
+    QCOMPARE(ear.said, wanted);
+    QCOMPARE(announcer->size(), QSize(0, 0)); // heard, never seen
+}
+
+// The debug field and its label lie below the frame's inner edge: a screen
+// reader gets nothing of them, though the field changes with every key
+// and still takes the focus on its turn. (Their events are held back only
+// where a screen reader listens: the end-to-end tests show that.)
+void BoardTest::tellsNothingOfWhatIsOutOfSight() {
+    b->type("1a");
+    b->focus("tdsp");
+    QCOMPARE(b->text("tdsp"), QString("97"));
+    QVERIFY(b->window.control("tdsp")->hasFocus());
+    for (const char* name : {"tdsp", "Label1"}) {
+        QWidget* control = b->window.control(name);
+        auto* iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface);
+        for (auto t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            QCOMPARE(iface->text(t), QString());
+        QVERIFY(!iface->textInterface());
+        QVERIFY(iface->state().invisible);
+    }
+}
+
 // Each control's place and size in device pixels is its twips at the
-// screen's DPI. The same test runs at 96 and 144 DPI.
+// screen's DPI.
 void BoardTest::layoutIsInTwips() {
     const QScreen* screen = b->window.screen();
     const qreal dpi = screen->logicalDotsPerInch() * b->window.devicePixelRatioF();

@@ -43,8 +43,8 @@ std::vector<Control> boardcontrols() {
         {frame,      "Frame1",   "",       3240,  120, 3975, 4215, "Display",   0,     plain,            10},
         {picturebox, "Picture1", "Frame1",  120,  240, 3735, 3855, "",          0,     windowback,       22},
         // Below the frame's inner edge, so clipped out of sight.
-        {label,      "Label1",   "Frame1",  120, 4320, 1095,  255, "Debug Disp", 0,    plain,            43},
-        {textfield,  "tdsp",     "Frame1",  120, 4560, 3735,  270, "",          0,     plain,            16},
+        {label,      "Label1",   "Frame1",  120, 4320, 1095,  255, "Debug Disp", 0,    outofsight,       43},
+        {textfield,  "tdsp",     "Frame1",  120, 4560, 3735,  270, "",          0,     outofsight,       16},
     };
     // clang-format on
     // The history reads down the left column, then down the right one.
@@ -62,20 +62,17 @@ BoardWindow::BoardWindow(std::unique_ptr<game::RandomSource> random, std::uint64
     , btn_(array<QPushButton, 10>("btn"))
     , dbox_(array<QLabel, game::answerlength>("dbox"))
     , disp_(array<QLabel, game::maxtries>("disp"))
-    , tdsp_(control<QLineEdit>("tdsp")) {
+    , tdsp_(control<QLineEdit>("tdsp"))
+    , announcer_(new Announcer(this)) {
     setWindowIcon(programicon());
     for (int i = 0; i < game::answerlength; ++i)
         dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
     for (int k = 0; k < game::maxtries; ++k)
         disp_[k]->setAccessibleDescription(tr("History line %1").arg(k + 1));
-    tdsp_->setAccessibleName(tr("Debug field"));
 
     for (int i = 0; i < 10; ++i)
-        connect(btn_[i], &QPushButton::clicked, this, [this, i] { digitentry(i); });
-    connect(control<QPushButton>("syusei"), &QPushButton::clicked, this, [this] {
-        board_.deldigit();
-        refresh();
-    });
+        connect(btn_[i], &QPushButton::clicked, this, [this, i] { digitentry(i, false); });
+    connect(control<QPushButton>("syusei"), &QPushButton::clicked, this, &BoardWindow::deletedigit);
     connect(control<QPushButton>("giveup"), &QPushButton::clicked, this, &BoardWindow::giveup);
     connect(control<QPushButton>("restart"), &QPushButton::clicked, this, &BoardWindow::restart);
     connect(control<QPushButton>("cmdinfo"), &QPushButton::clicked, this,
@@ -96,9 +93,21 @@ void BoardWindow::handanswer() {
     setTag(QString::fromStdString(board_.answertext()));
 }
 
-void BoardWindow::digitentry(int d) {
+QString BoardWindow::line(int k) const {
+    return QString::fromStdString(board_.history()[k]);
+}
+
+// Each move also says what it changed on the board, for a player who
+// cannot see it change: a screen reader speaks only where the focus is.
+void BoardWindow::digitentry(int d, bool echoed) {
     const game::Outcome outcome = board_.putdigit(d);
     refresh();
+    if (outcome == game::Outcome::placed) {
+        if (!echoed)
+            announcer_->say(QString::number(d));
+    } else if (outcome != game::Outcome::refused) {
+        announcer_->say(line(board_.tries() - 1));
+    }
     if (outcome == game::Outcome::won) {
         showwin(*this);
     } else if (outcome == game::Outcome::lost) {
@@ -112,8 +121,22 @@ void BoardWindow::typed(char16_t code) {
     tdsp_->setText(QString::number(static_cast<std::int16_t>(code)));
     if (code >= u'0' && code <= u'9') {
         keynum_ = code - u'0';
-        digitentry(keynum_);
+        digitentry(keynum_, true);
     }
+}
+
+void BoardWindow::deletedigit() {
+    const game::Board::Boxes before = board_.boxes();
+    board_.deldigit();
+    refresh();
+    if (board_.boxes() == before)
+        return;
+    // The digits left, spaced so that each is spoken as itself.
+    QStringList left;
+    for (const std::string& box : board_.boxes())
+        if (!box.empty())
+            left << QString::fromStdString(box);
+    announcer_->say(left.isEmpty() ? tr("Entry blank") : left.join(QLatin1Char(' ')));
 }
 
 void BoardWindow::giveup() {
@@ -121,6 +144,7 @@ void BoardWindow::giveup() {
         return;
     handanswer();
     refresh();
+    announcer_->say(line(board_.tries()));
     showgvup(*this);
 }
 
@@ -128,6 +152,7 @@ void BoardWindow::restart() {
     board_.newgame();
     refresh();
     showdebugtext();
+    announcer_->say(tr("New game"));
 }
 
 void BoardWindow::refresh() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "ui/accessibility.h"
 #include "ui/clock.h"
 #include "ui/form.h"
 
@@ -26,13 +27,16 @@ public:
     int keynum() const { return keynum_; }
 
 private:
-    void digitentry(int d);
+    // `echoed`: typed, so a screen reader has already said the digit.
+    void digitentry(int d, bool echoed);
     void typed(char16_t code);
+    void deletedigit();
     void giveup();
     void restart();
     void refresh();
     void showdebugtext();
     void handanswer();
+    QString line(int k) const;
 
     game::Board board_;
     int keynum_ = 0;
@@ -40,6 +44,7 @@ private:
     std::array<QLabel*, game::answerlength> dbox_;
     std::array<QLabel*, game::maxtries> disp_;
     QLineEdit* tdsp_;
+    Announcer* announcer_;
 };
 
 } // namespace ui

@@ -23,35 +23,35 @@ using enum Kind;
 
 // clang-format off
 const Control wincontrols[] = {
-    // kind    name       parent x     y     w     h     caption     points style    tab
-    {label,  "Label1",  "",    120,  240, 2655,  735, "You Win!", 36,    plain,   0},
-    {button, "btnok",   "",   1560, 1200, 1215,  495, "OK",       15.75, cancel,  1},
+    // kind    name        parent x     y     w     h     caption      points style               tab
+    {label,  "Label1",   "",    120,  240, 2655,  735, "You Win!",  36,    plain,               0},
+    {button, "btnok",    "",   1560, 1200, 1215,  495, "OK",        15.75, cancel,              1},
     // Below the client area: never seen or clicked, but Tab reaches it.
-    {button, "btnexit", "",   1680, 2400, 1455,  615, "Exit",     18,    plain,   2},
+    {button, "btnexit",  "",   1680, 2400, 1455,  615, "Exit",      18,    plain,               2},
 };
 
 const Control lostcontrols[] = {
-    {label,  "Label1",  "",    120,  240, 2895,  735, "You Lost",  36,    plain,   0},
-    {label,  "Label2",  "",   3120,  480, 1095,  495, "( ; _ ; )", 20.25, plain,   1},
-    {button, "btnok",   "",   1920, 2160, 1095,  495, "OK",        15.75, cancel,  2},
-    {button, "btnend",  "",   3120, 2160, 1095,  495, "Exit",      15.75, plain,   3},
-    {label,  "Label3",  "",      0, 1320, 1815,  495, "Answer is", 20.25, italic,  4},
-    {label,  "disp(3)", "",   3720, 1200,  495,  735, "",          36,    centred, 5},
-    {label,  "disp(2)", "",   3120, 1200,  495,  735, "",          36,    centred, 6},
-    {label,  "disp(1)", "",   2520, 1200,  495,  735, "",          36,    centred, 7},
-    {label,  "disp(0)", "",   1920, 1200,  495,  735, "",          36,    centred, 8},
+    {label,  "Label1",   "",    120,  240, 2895,  735, "You Lost",  36,    plain,               0},
+    {label,  "Label2",   "",   3120,  480, 1095,  495, "( ; _ ; )", 20.25, emoticon,            1},
+    {button, "btnok",    "",   1920, 2160, 1095,  495, "OK",        15.75, cancel,              2},
+    {button, "btnend",   "",   3120, 2160, 1095,  495, "Exit",      15.75, plain,               3},
+    {label,  "Label3",   "",      0, 1320, 1815,  495, "Answer is", 20.25, italic,              4},
+    {label,  "disp(3)",  "",   3720, 1200,  495,  735, "",          36,    centred,             5},
+    {label,  "disp(2)",  "",   3120, 1200,  495,  735, "",          36,    centred,             6},
+    {label,  "disp(1)",  "",   2520, 1200,  495,  735, "",          36,    centred,             7},
+    {label,  "disp(0)",  "",   1920, 1200,  495,  735, "",          36,    centred,             8},
 };
 
 const Control gvupcontrols[] = {
-    {label,  "Label1",   "",     0,    0, 3375, 1215, "Give Up",   48,    plain,   0},
-    {button, "Command1", "",  2040, 2280, 1215,  495, "OK",        15.75, cancel,  1},
-    {button, "Command2", "",  3360, 2280, 1215,  495, "Exit",      15.75, plain,   2},
-    {label,  "Label2",   "",   120, 1440, 1815,  495, "Answer is", 20.25, italic,  3},
-    {label,  "disp(0)",  "",  1920, 1320,  495,  735, "",          36,    centred, 4},
-    {label,  "disp(1)",  "",  2520, 1320,  615,  735, "",          36,    centred, 5},
-    {label,  "disp(2)",  "",  3240, 1320,  615,  735, "",          36,    centred, 6},
-    {label,  "disp(3)",  "",  3960, 1320,  615,  735, "",          36,    centred, 7},
-    {label,  "Label3",   "",  3360,  480, 1095,  375, "( ^ ^ ; )", 18,    centred, 8},
+    {label,  "Label1",   "",      0,    0, 3375, 1215, "Give Up",   48,    plain,               0},
+    {button, "Command1", "",   2040, 2280, 1215,  495, "OK",        15.75, cancel,              1},
+    {button, "Command2", "",   3360, 2280, 1215,  495, "Exit",      15.75, plain,               2},
+    {label,  "Label2",   "",    120, 1440, 1815,  495, "Answer is", 20.25, italic,              3},
+    {label,  "disp(0)",  "",   1920, 1320,  495,  735, "",          36,    centred,             4},
+    {label,  "disp(1)",  "",   2520, 1320,  615,  735, "",          36,    centred,             5},
+    {label,  "disp(2)",  "",   3240, 1320,  615,  735, "",          36,    centred,             6},
+    {label,  "disp(3)",  "",   3960, 1320,  615,  735, "",          36,    centred,             7},
+    {label,  "Label3",   "",   3360,  480, 1095,  375, "( ^ ^ ; )", 18,    centred | emoticon,  8},
 };
 
 const Control aboutcontrols[] = {

@@ -1,0 +1,157 @@
+"""The game played by ear, with Orca, the screen reader, as a blind player
+types (120 ms a key): every change a move makes to the board is spoken
+once, where the player is, in the words the board shows; nothing is spoken
+for a move that changes nothing; the dialogs say how the game ended; and
+the way round the board with Tab never gives the answer away.
+
+Usage: by_ear.py GAME [--wm NAME]
+"""
+
+import argparse
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import Checks, Failure, ScreenReader, Solver, expect, make, wait_for  # noqa: E402
+
+TYPING_MS = 120
+ANSWER_IS = re.compile(r"^Answer is (\d{4})$")
+
+
+def spaced(answer):
+    return " ".join(answer)
+
+
+def quiet(orca, mark, wanted):
+    """After a moment for anything late, exactly `wanted` was announced."""
+    time.sleep(0.5)
+    expect("what was announced", orca.notifications(mark), wanted)
+
+
+def start(desktop, orca, binary):
+    mark = orca.mark()
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    # Orca has found the game once it has said where the focus is.
+    orca.await_said("0 push button.", mark, timeout=30)
+    return game
+
+
+def every_guess_is_heard(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    solver = Solver()
+    for k in range(20):
+        mark = orca.mark()
+        desktop.keys(*solver.guess(), delay_ms=TYPING_MS)
+        line = wait_for(f"history line {k + 1}", lambda: game.line(k))
+        orca.await_said(f"notification {line}", mark)
+        if solver.learn(line):
+            break
+        quiet(orca, mark, [line])
+    else:
+        raise Failure("no win in twenty guesses")
+    wait_for("the win dialog to be spoken", lambda: any(
+        "You Win!" in said for said in orca.since(mark)))
+    quiet(orca, mark, [line])
+    game.close_dialogs()
+    game.quit()
+
+
+def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    mark = orca.mark()
+    desktop.keys("alt+r", delay_ms=TYPING_MS)
+    orca.await_said("notification New game.", mark)
+    # Typed digits are echoed by the screen reader itself.
+    desktop.keys("1", "2", "alt+d", delay_ms=TYPING_MS)
+    orca.await_said("notification 1.", mark)
+    desktop.keys("alt+d", delay_ms=TYPING_MS)
+    orca.await_said("notification Entry blank.", mark)
+    # Nothing left to delete; a digit clicked twice goes in once.
+    desktop.keys("alt+d", delay_ms=TYPING_MS)
+    game.press(game.board, "3")
+    game.press(game.board, "3")
+    wait_for("the clicked digit", lambda: game.boxes() == "3___")
+    quiet(orca, mark, ["New game", "1", "Entry blank", "3"])
+    game.quit()
+
+
+def give_up_is_heard_before_its_dialog(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    mark = orca.mark()
+    desktop.keys("alt+g", delay_ms=TYPING_MS)
+    wait_for("the answer announced", lambda: orca.notifications(mark))
+    answer = ANSWER_IS.match(orca.notifications(mark)[0])
+    if not answer:
+        raise Failure(f"announced {orca.notifications(mark)!r}")
+    expect("the board's line", game.line(0), answer.group(0))
+    dialog = orca.await_said(f"Give Up. Answer is {spaced(answer.group(1))}", mark)
+    if dialog < orca.await_said(f"notification {answer.group(0)}", mark):
+        raise Failure("the dialog spoke before the board")
+    quiet(orca, mark, [answer.group(0)])
+    game.close_dialogs()
+    game.quit()
+
+
+def a_lost_game_is_heard(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    mark = orca.mark()
+    answer = game.lose(delay_ms=TYPING_MS)
+    orca.await_said(f"You Lost. Answer is {spaced(answer)}", mark)
+    lines = [game.line(k) for k in range(20)]
+    # Each guess once, and the New game of each try.
+    heard = [n for n in orca.notifications(mark) if n != "New game"]
+    expect("the guesses heard", heard[-20:], lines)
+    expect("nothing more", heard[:-20], [lines[0]] * (len(heard) - 20))
+    game.close_dialogs()
+    game.quit()
+
+
+def the_way_round_tells_no_answer(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    mark = orca.mark()
+    # Every stop once, back to 0: the digits, the commands, the hidden
+    # debug field and the history.
+    desktop.keys(*["Tab"] * 17, delay_ms=TYPING_MS)
+    # Each Tab is echoed; what the focus says may come a moment later. (On
+    # Wayland, Qt takes the last focus change for one in an inactive window
+    # once wtype's keyboard has gone, and does not tell of it.)
+    wait_for("every Tab", lambda: orca.since(mark).count("tab ") >= 17)
+    time.sleep(1)
+    round_trip = orca.since(mark)
+    desktop.keys("alt+g", delay_ms=TYPING_MS)
+    answer = ANSWER_IS.match(wait_for("the answer", lambda: game.line(0))).group(1)
+    for said in round_trip:
+        for secret in (answer, spaced(answer), "0123 ", "Debug"):
+            if secret in said:
+                raise Failure(f"Orca said {said!r} on the way round")
+    game.close_dialogs()
+    game.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("--wm", default="openbox")
+    args = parser.parse_args()
+    with make(args.wm) as desktop:
+        orca = ScreenReader(desktop)
+        checks = Checks(desktop)
+        def heard(check):
+            def run(*args):
+                try:
+                    check(*args)
+                except Failure as e:
+                    raise Failure(f"{e}; Orca's last words: {orca.spoken()[-12:]!r}")
+            return run
+        for check in (every_guess_is_heard, delete_restart_and_nothing_for_nothing,
+                      give_up_is_heard_before_its_dialog, a_lost_game_is_heard,
+                      the_way_round_tells_no_answer):
+            checks(check.__name__.replace("_", " "), heard(check), desktop, orca, args.game)
+    checks.finish()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,34 @@
+// What assistive technology is told beyond what Qt tells it of a widget:
+// changes the player did not move the focus to, and nothing of what the
+// player cannot see.
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+// Speaks a change away from the focus, such as the result of a guess. A
+// screen reader speaks a changed label only where the focus is, but a
+// notification whenever one appears; this is one that appears anew with
+// each text, takes no room and no input, and is seen by nobody.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* window);
+    void say(const QString& text);
+};
+
+// Keeps a control that lies wholly out of sight (clipped by its parent)
+// from assistive technology: no name, text or description, not showing,
+// and none of its events, so that a screen reader learns nothing of it that
+// the eye could not. It keeps its place in the focus order. Call before
+// the control is first shown.
+void conceal(QWidget* control);
+
+// Marks a label that draws a face in characters, "( ^ ^ ; )": a picture to
+// assistive technology, named by its text, not a line to read out. A
+// screen reader reads a dialog's loose lines in place of its description,
+// and a face would take the place of what the dialog says.
+void depict(QWidget* label);
+
+} // namespace ui
