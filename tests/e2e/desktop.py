@@ -321,7 +321,9 @@ class Game:
         """Alt+E on the board, which must have the keyboard; the game ends with 0."""
         self.await_keyboard()
         self.desktop.keys("alt+e")
-        expect("exit status", self.wait_exit(), 0)
+        status = self.wait_exit()
+        if status != 0:
+            raise Failure(f"exit status {status}, wanted 0; stderr ends: {self.stderr()[-1500:]!r}")
 
     def boxes(self):
         return "".join(self.label(f"Entry box {i}") or "_" for i in range(1, 5))
