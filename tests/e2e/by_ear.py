@@ -30,6 +30,15 @@ def quiet(orca, mark, wanted):
     expect("what was announced", orca.notifications(mark), wanted)
 
 
+def end(game):
+    """With a screen reader listening, Qt holds each key until the reader
+    has answered; a key still unanswered as the program ends is left over
+    (Qt's copy of it, which LeakSanitizer reports). So these games end by
+    the close box, once all is quiet."""
+    time.sleep(0.5)
+    game.close()
+
+
 def start(desktop, orca, binary):
     mark = orca.mark()
     game = desktop.start_game(binary)
@@ -56,7 +65,7 @@ def every_guess_is_heard(desktop, orca, binary):
         "You Win!" in said for said in orca.since(mark)))
     quiet(orca, mark, [line])
     game.close_dialogs()
-    game.quit()
+    end(game)
 
 
 def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
@@ -75,7 +84,7 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
     game.press(game.board, "3")
     wait_for("the clicked digit", lambda: game.boxes() == "3___")
     quiet(orca, mark, ["New game", "1", "Entry blank", "3"])
-    game.quit()
+    end(game)
 
 
 def give_up_is_heard_before_its_dialog(desktop, orca, binary):
@@ -92,21 +101,33 @@ def give_up_is_heard_before_its_dialog(desktop, orca, binary):
         raise Failure("the dialog spoke before the board")
     quiet(orca, mark, [answer.group(0)])
     game.close_dialogs()
-    game.quit()
+    end(game)
 
 
 def a_lost_game_is_heard(desktop, orca, binary):
     game = start(desktop, orca, binary)
-    mark = orca.mark()
-    answer = game.lose(delay_ms=TYPING_MS)
-    orca.await_said(f"You Lost. Answer is {spaced(answer)}", mark)
-    lines = [game.line(k) for k in range(20)]
-    # Each guess once, and the New game of each try.
-    heard = [n for n in orca.notifications(mark) if n != "New game"]
-    expect("the guesses heard", heard[-20:], lines)
-    expect("nothing more", heard[:-20], [lines[0]] * (len(heard) - 20))
+    # One guess that does not win, twenty times, each typed once the last
+    # was heard, as a player listens before the next.
+    while True:
+        mark = orca.mark()
+        desktop.keys("alt+r", delay_ms=TYPING_MS)
+        orca.await_said("notification New game", mark)
+        mark = orca.mark()
+        desktop.keys(*"0123", delay_ms=TYPING_MS)
+        line = wait_for("the first guess", lambda: game.line(0))
+        orca.await_said(f"notification {line}", mark)
+        if line != "0123 BINGO!!":
+            break
+        game.close_dialogs()  # one game in 5040
+    for k in range(1, 20):
+        heard = len(orca.notifications(mark))
+        desktop.keys(*"0123", delay_ms=TYPING_MS)
+        wait_for(f"guess {k + 1} heard", lambda: len(orca.notifications(mark)) > heard)
+    wait_for("the lost dialog", lambda: game.dialogs())
+    orca.await_said(f"You Lost. Answer is {spaced(game.boxes())}", mark)
+    quiet(orca, mark, [line] * 20)
     game.close_dialogs()
-    game.quit()
+    end(game)
 
 
 def the_way_round_tells_no_answer(desktop, orca, binary):
@@ -128,7 +149,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
             if secret in said:
                 raise Failure(f"Orca said {said!r} on the way round")
     game.close_dialogs()
-    game.quit()
+    end(game)
 
 
 def main():

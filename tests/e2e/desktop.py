@@ -321,9 +321,20 @@ class Game:
         """Alt+E on the board, which must have the keyboard; the game ends with 0."""
         self.await_keyboard()
         self.desktop.keys("alt+e")
+        self.expect_exit()
+
+    def close(self):
+        """The close box on the board; the game ends with 0."""
+        self.desktop.close_window(self.board_id)
+        self.expect_exit()
+
+    def expect_exit(self):
         status = self.wait_exit()
         if status != 0:
-            raise Failure(f"exit status {status}, wanted 0; stderr ends: {self.stderr()[-1500:]!r}")
+            err = self.stderr()
+            # A sanitizer's report says most in its first lines.
+            start = max(err.find("=" * 20), 0)
+            raise Failure(f"exit status {status}, wanted 0; stderr: {err[start:start + 2500]!r}")
 
     def boxes(self):
         return "".join(self.label(f"Entry box {i}") or "_" for i in range(1, 5))
