@@ -1,7 +1,9 @@
 #include "ui/application.h"
 #include "ui/board/boardwindow.h"
+#include "ui/platform/startup.h"
 
 int main(int argc, char* argv[]) {
+    ui::platform::checkstartup();
     ui::Application app(argc, argv);
     ui::BoardWindow board;
     board.show();

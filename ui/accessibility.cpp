@@ -1,10 +1,15 @@
 #include "ui/accessibility.h"
 
+#include "ui/button.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -16,6 +21,50 @@ constexpr const char* pictureproperty = "tarvikPicture";
 bool concealed(const QObject* object) {
     return object && object->property(concealedproperty).toBool();
 }
+
+// Owned windows are the program's modal dialogs; the one without an owner
+// is its frame.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window,
+                            window->parentWidget() ? QAccessible::Dialog : QAccessible::Window) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = widget()->parentWidget() != nullptr;
+        return s;
+    }
+};
+
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(Button* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            button()->press(Qt::OtherFocusReason);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action != pressAction() || !button()->accesskey())
+            return {};
+        return {QKeySequence(Qt::ALT | Qt::Key(button()->accesskey()))
+                    .toString(QKeySequence::NativeText)};
+    }
+
+private:
+    Button* button() const { return static_cast<Button*>(widget()); }
+};
 
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
@@ -50,18 +99,21 @@ public:
 };
 
 QAccessibleInterface* factory(const QString& classname, QObject* object) {
+    if (classname == QLatin1String(Button::staticMetaObject.className()))
+        return new ButtonAccessible(static_cast<Button*>(object));
+    // The windows built from layouts, named rather than included: windows
+    // are built on this file, not the other way round.
+    if (classname == QLatin1String("ui::Form"))
+        return new WindowAccessible(static_cast<QWidget*>(object));
     if (classname == QLatin1String(Announcer::staticMetaObject.className()))
         return new AnnouncerAccessible(static_cast<QWidget*>(object));
-    if (concealed(object) && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (concealed(object))
         return new ConcealedAccessible(static_cast<QWidget*>(object));
-    if (object && object->property(pictureproperty).toBool() && object->isWidgetType())
+    if (object->property(pictureproperty).toBool())
         return new PictureAccessible(static_cast<QWidget*>(object));
     return nullptr;
-}
-
-void installfactory() {
-    static const bool installed = (QAccessible::installFactory(factory), true);
-    Q_UNUSED(installed);
 }
 
 QAccessible::UpdateHandler nextupdates = nullptr;
@@ -82,11 +134,24 @@ void filterupdates(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(filterupdates);
 }
 
+// Drops the interface Qt may have made for `control` before its property
+// was set, so that the next one asked for is the factory's.
+template <class Ours> void renew(QWidget* control) {
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
+    if (told && !dynamic_cast<Ours*>(told))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+}
+
 } // namespace
+
+void installaccessibility() {
+    static const bool installed = (QAccessible::installFactory(factory), true);
+    Q_UNUSED(installed);
+}
 
 Announcer::Announcer(QWidget* window)
     : QWidget(window) {
-    installfactory();
+    installaccessibility();
     setObjectName(QStringLiteral("announcer"));
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
@@ -103,22 +168,24 @@ void Announcer::say(const QString& text) {
     show();
 }
 
-// Drops the interface Qt may have made for `control` before its property
-// was set, so that the next one asked for is the factory's.
-template <class Ours> void renew(QWidget* control) {
-    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
-    if (told && !dynamic_cast<Ours*>(told))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+void readingorder(QWidget& window) {
+    QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        const int ay = a->geometry().center().y(), by = b->geometry().center().y();
+        return ay != by ? ay < by : a->x() < b->x();
+    });
+    for (QWidget* w : children)
+        w->raise();
 }
 
 void depict(QWidget* label) {
-    installfactory();
+    installaccessibility();
     label->setProperty(pictureproperty, true);
     renew<PictureAccessible>(label);
 }
 
 void conceal(QWidget* control) {
-    installfactory();
+    installaccessibility();
     static const bool filtering =
         (nextupdates = QAccessible::installUpdateHandler(filterupdates), true);
     Q_UNUSED(filtering);

@@ -1,11 +1,25 @@
-// What assistive technology is told beyond what Qt tells it of a widget:
-// changes the player did not move the focus to, and nothing of what the
-// player cannot see.
+// What assistive technology is told of the program's windows beyond what
+// Qt tells it: what each window is, buttons pressed as the player presses
+// them, changes the player did not move the focus to, and nothing of what
+// the player cannot see.
 #pragma once
 
 #include <QWidget>
 
 namespace ui {
+
+// Makes the program's own accessible interfaces those Qt hands out: its
+// windows are a frame and modal dialogs (Qt reads a plain top-level widget
+// as a "filler"), and its buttons press at once, not under a modal window
+// (Qt's own would press with an animated click, late, and under a modal
+// window too). Once is enough; again does nothing.
+void installaccessibility();
+
+// A dialog's controls in the order the eye reads them: line by line from
+// the top, left to right within a line, whatever the order of its table
+// (the lost dialog lists its answer digits right to left). Controls whose
+// middles are level share a line. Qt reads children in stacking order.
+void readingorder(QWidget& window);
 
 // Speaks a change away from the focus, such as the result of a guess. A
 // screen reader speaks a changed label only where the focus is, but a

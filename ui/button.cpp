@@ -1,8 +1,7 @@
 #include "ui/button.h"
 
-#include "ui/form.h"
+#include "ui/session.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyleOptionButton>
@@ -16,50 +15,10 @@ namespace {
 // button down; the click itself has already happened.
 constexpr int flashms = 100;
 
-// What a screen reader sees of a button: Qt's own interface would press it
-// with an animated click, late, and even under a modal window.
-class ButtonAccessible : public QAccessibleWidget {
-public:
-    explicit ButtonAccessible(Button* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = button()->isDown();
-        return s;
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            button()->press(Qt::OtherFocusReason);
-        else
-            QAccessibleWidget::doAction(action);
-    }
-    QStringList keyBindingsForAction(const QString& action) const override {
-        if (action != pressAction() || !button()->accesskey())
-            return {};
-        return {QKeySequence(Qt::ALT | Qt::Key(button()->accesskey()))
-                    .toString(QKeySequence::NativeText)};
-    }
-
-private:
-    Button* button() const { return static_cast<Button*>(widget()); }
-};
-
-QAccessibleInterface* accessiblebutton(const QString& classname, QObject* object) {
-    if (classname == QLatin1String(Button::staticMetaObject.className()))
-        return new ButtonAccessible(static_cast<Button*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 Button::Button(QWidget* parent)
     : QPushButton(parent) {
-    static const bool installed = (QAccessible::installFactory(accessiblebutton), true);
-    Q_UNUSED(installed);
     setAutoDefault(false);
 }
 
@@ -73,7 +32,7 @@ void Button::setCaption(const QString& caption, const QString& shown) {
 }
 
 void Button::press(Qt::FocusReason reason) {
-    if (blocked(this) || !isEnabled())
+    if (Session::current().blocks(this) || !isEnabled())
         return;
     if (reason == Qt::ShortcutFocusReason)
         setFocus(reason);

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace ui::test {
@@ -26,13 +25,8 @@ struct BoardFixture {
         : script(draws.get())
         , window(std::move(draws), 7) {
         window.show();
-        if (dialogs == dismissed) {
-            QObject::connect(&dismiss, &QTimer::timeout, [] {
-                if (auto* d = ui::modalwindow())
-                    d->close();
-            });
-            dismiss.start(0);
-        }
+        if (dialogs == dismissed)
+            ui::Form::answermodals([](ui::Form& d) { d.close(); });
     }
     QPushButton* button(const QString& name) { return window.control<QPushButton>(name); }
     QString text(const QString& name) const {
@@ -71,9 +65,9 @@ struct BoardFixture {
             click(QString::fromLatin1(g));
     }
 
-    Scripted* script; // owned by the window's board
+    ui::Session session; // made first, gone last
+    Scripted* script;    // owned by the window's board
     ui::BoardWindow window;
-    QTimer dismiss;
 };
 
 // Whether a label's text fits its box in the face actually used, stand-ins

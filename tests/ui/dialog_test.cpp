@@ -33,24 +33,16 @@ Seen look(ui::Form& d) {
     return s;
 }
 
-// Runs `open`, which should open a modal dialog; once it is up, records
-// what it shows and lets `close` act on it. A dialog that is not closed is
+// Runs `open`, which should open a modal dialog; as it opens, records what
+// it shows and lets `close` act on it. A dialog that is not closed is
 // closed after a while so the test fails rather than hangs.
 Seen whenopened(const std::function<void()>& open, const std::function<void(ui::Form&)>& close) {
     Seen seen;
     seen.name = "(no dialog)";
-    // Polls, since typing the keys that lead to the dialog may run the
-    // event loop before the dialog is up.
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = ui::modalwindow();
-        if (!d)
-            return;
-        poll.stop();
-        seen = look(*d);
+    ui::Form::answermodals([&](ui::Form& d) {
+        seen = look(d);
         // A digit typed and a digit clicked on the board change nothing.
-        ui::Form* board = d->owner();
+        ui::Form* board = d.owner();
         auto state = [board] {
             return board->control<QLineEdit>("tdsp")->text() +
                    board->control<QLabel>("dbox(0)")->text();
@@ -59,11 +51,11 @@ Seen whenopened(const std::function<void()>& open, const std::function<void(ui::
         QTest::keyClick(board->windowHandle(), Qt::Key_7, Qt::NoModifier);
         QTest::mouseClick(board->control("btn(8)"), Qt::LeftButton);
         seen.boardblocked = state() == before;
-        close(*d);
-        QTimer::singleShot(2000, d, [d] { d->close(); });
+        close(d);
+        QTimer::singleShot(2000, &d, [&d] { d.close(); });
     });
-    poll.start();
     open();
+    ui::Form::answermodals(nullptr);
     QCoreApplication::processEvents();
     return seen;
 }
@@ -76,13 +68,13 @@ void key(ui::Form& d, Qt::Key k) {
 // way leaving its event loop would.
 struct EndRecorder {
     EndRecorder() {
-        previous = ui::setprogramend([this](int status) {
+        previous = ui::Session::current().setprogramend([this](int status) {
             statuses << status;
             if (auto* d = ui::modalwindow())
                 d->close();
         });
     }
-    ~EndRecorder() { ui::setprogramend(previous); }
+    ~EndRecorder() { ui::Session::current().setprogramend(previous); }
     QList<int> statuses;
     std::function<void(int)> previous;
 };

@@ -1,6 +1,6 @@
 // The end of the program on the real event loop: once the player chooses
 // Exit, or closes the board, no handler of the board runs again. Each test
-// ends the program, so each runs in a process of its own.
+// has a session of its own, so each starts before any end.
 #include "tests/support/scripted.h"
 #include "ui/board/boardwindow.h"
 
@@ -21,10 +21,13 @@ private slots:
 
 private:
     QString debugtext() const { return board->control<QLineEdit>("tdsp")->text(); }
+    std::unique_ptr<ui::Session> session;
     std::unique_ptr<ui::BoardWindow> board;
 };
 
 void EndTest::init() {
+    session = std::make_unique<ui::Session>();
+    QVERIFY(!ui::ending());
     board = std::make_unique<ui::BoardWindow>(std::make_unique<Scripted>(Scripted::identity()), 7);
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
@@ -32,18 +35,14 @@ void EndTest::init() {
 
 void EndTest::cleanup() {
     board.reset();
+    session.reset();
 }
 
 void EndTest::exitInADialogStopsTheRestOfTheKey() {
     QTest::keyClicks(board->control("btn(0)"), "012");
     // An input method may deliver "35" in one key event: the 3 wins, and
     // Exit in the win dialog must leave the 5 unhandled.
-    QTimer exit;
-    connect(&exit, &QTimer::timeout, [&] {
-        if (ui::Form* d = ui::modalwindow())
-            d->control<QPushButton>("btnexit")->click();
-    });
-    exit.start(10);
+    ui::Form::answermodals([](ui::Form& d) { d.control<QPushButton>("btnexit")->click(); });
     QTimer::singleShot(0, [&] {
         QTest::sendKeyEvent(QTest::Press, board->windowHandle(), Qt::Key_3, QStringLiteral("35"),
                             Qt::NoModifier);

@@ -18,6 +18,7 @@ const WindowLayout testwindow{"probe", "Probe", 1500, 1500, 4500, 3000, WindowSt
 // A button nested in a frame, so an ignored key travels up two parents.
 std::vector<Control> probecontrols() {
     using enum Kind;
+    using enum Style;
     return {
         {button, "first", "", 120, 120, 1200, 495, "&First", 12, plain, 3},
         {frame, "box", "", 120, 720, 3000, 1500, "Box", 0, plain, 0},
@@ -41,6 +42,7 @@ struct Probe {
                 clicked = b->objectName();
             });
     }
+    Session session; // made first, gone last
     Form form;
     QString seen, clicked;
     int clicks = 0, clicksatpreview = -1;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QtTest>
 
 class RandomRunTest : public QObject {
@@ -57,6 +56,7 @@ void RandomRunTest::hundredThousandEvents() {
     QRandomGenerator closing(seed ^ 0x9e3779b9u);
     const QByteArray seedtext = "seed " + QByteArray::number(seed) + " (rerun with TARVIK_SEED)";
 
+    ui::Session session;
     ui::BoardWindow window(game::makerandom(), seed);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -70,26 +70,21 @@ void RandomRunTest::hundredThousandEvents() {
 
     // Each dialog is closed as it opens, by OK, Esc or its close box.
     int dialogs = 0;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        auto* d = ui::modalwindow();
-        if (!d)
-            return;
+    ui::Form::answermodals([&](ui::Form& d) {
         ++dialogs;
         switch (closing.bounded(3)) {
         case 0:
-            for (auto* b : d->findChildren<QPushButton*>())
+            for (auto* b : d.findChildren<QPushButton*>())
                 if (b->text() == "OK")
                     b->click();
             break;
         case 1:
-            QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
             break;
         default:
-            d->close();
+            d.close();
         }
     });
-    closer.start(0);
 
     // What the debug field must show: the last typed code, or the debug
     // text when Restart came after it.
@@ -139,7 +134,6 @@ void RandomRunTest::hundredThousandEvents() {
                  seedtext + " event " + QByteArray::number(n) + ": " + tdsp->text().toUtf8());
         QVERIFY2(window.isVisible(), seedtext);
     }
-    closer.stop();
 
     // Still playable after all that.
     window.control<QPushButton>("restart")->click();

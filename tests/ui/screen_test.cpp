@@ -4,6 +4,7 @@
 // enough to be whole where the screen is too small for that.
 #include "tests/support/boardfixture.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/placement.h"
 
 #include <QScreen>
 
@@ -31,13 +32,15 @@ void ScreenTest::windowsOpenWholeOnThePrimaryScreen() {
         const QRect got = c.window->geometry();
         const QByteArray what = c.window->objectName().toUtf8() + " on " + primary->name().toUtf8();
         QCOMPARE(got.size(), want.size());
-        if (room.contains(want.adjusted(-4, -30, 4, 4))) {
+        if (room.contains(want + ui::usualframe)) {
             QVERIFY2(got == want, what);
         } else {
             // Whole, title bar included, and no further from its place than
             // it had to go.
             QVERIFY2(room.contains(got.adjusted(0, -1, 0, 0)), what);
-            QVERIFY2(got.right() == want.right() || got.right() == room.right() - 4, what);
+            QVERIFY2(got.right() == want.right() ||
+                         got.right() == room.right() - ui::usualframe.right(),
+                     what);
         }
     }
 }

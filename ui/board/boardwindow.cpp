@@ -1,6 +1,7 @@
 #include "ui/board/boardwindow.h"
 
 #include "ui/dialogs/dialogs.h"
+#include "ui/fittext.h"
 #include "ui/program.h"
 
 #include <QIcon>
@@ -17,6 +18,7 @@ const WindowLayout boardwindow{
 
 std::vector<Control> boardcontrols() {
     using enum Kind;
+    using enum Style;
     // clang-format off
     std::vector<Control> c = {
         // kind        name        parent      x     y     w     h     caption     points style            tab

@@ -1,5 +1,6 @@
 #include "ui/dialogs/dialogs.h"
 
+#include "ui/fittext.h"
 #include "ui/program.h"
 
 #include "engine/secret.h"
@@ -20,6 +21,7 @@ const WindowLayout aboutwindow{"tarvik2",    "",                     4305, 3240,
 // clang-format on
 
 using enum Kind;
+using enum Style;
 
 // clang-format off
 const Control wincontrols[] = {

@@ -1,4 +1,4 @@
-#include "ui/x11.h"
+#include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,15 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ui::x11 {
+namespace ui::platform {
 
 namespace {
+
+bool onx11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 // Other platforms may offer the interface too (offscreen does), with no
 // connection behind it.
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
+    if (!onx11() || !x11)
         return nullptr;
     return x11->connection();
 }
@@ -68,4 +72,9 @@ bool notitle(QWidget& window) {
     return true;
 }
 
-} // namespace ui::x11
+void requestkeyboard(QWidget& window) {
+    if (onx11())
+        window.activateWindow();
+}
+
+} // namespace ui::platform

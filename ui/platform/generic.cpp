@@ -1,0 +1,25 @@
+// The window system services where there is no X11 or Wayland to check or
+// to ask: Qt starts on the platform's own plugin, and a window asks for the
+// keyboard as Qt does.
+#include "ui/platform/startup.h"
+#include "ui/platform/windowsystem.h"
+
+#include <QWidget>
+
+namespace ui::platform {
+
+void checkstartup() {}
+void startupdone() {}
+
+bool hasfocus(const QWidget&) {
+    return false;
+}
+void skiptaskbar(QWidget&) {}
+bool notitle(QWidget&) {
+    return false;
+}
+void requestkeyboard(QWidget& window) {
+    window.activateWindow();
+}
+
+} // namespace ui::platform

@@ -1,0 +1,229 @@
+#include "ui/platform/startup.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QString>
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ui::platform {
+
+namespace {
+
+// The platform Qt is to start on, as Qt names its plugin ("xcb", "wayland").
+QString platform;
+
+[[noreturn]] void cannotstart(const QString& why) {
+    std::fprintf(stderr, "tarvik: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// The Debian packages that hold the plugins, as the package names them.
+QString debianpackage(const QString& name) {
+    return name == QLatin1String("wayland") ? QStringLiteral(TARVIK_WAYLAND_PACKAGE)
+                                            : QStringLiteral(TARVIK_QPA_PACKAGE);
+}
+
+[[noreturn]] void notinstalled(const QString& name) {
+    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" is not installed (Debian package %2)")
+                    .arg(name, debianpackage(name)));
+}
+
+// Whether Qt will find the platform's plugin, where Qt looks for it. The
+// files are named for the platform ("libqxcb.so"), but for Wayland's, one
+// of which serves each name ("wayland" is the generic one or the EGL one).
+bool plugininstalled(const QString& name) {
+    QStringList files{QStringLiteral("libq%1.so").arg(name)};
+    if (name == QLatin1String("wayland"))
+        files = {QStringLiteral("libqwayland-generic.so"), QStringLiteral("libqwayland-egl.so")};
+    QStringList dirs;
+    if (const QString d = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !d.isEmpty())
+        dirs << d;
+    for (const QString& d : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+        dirs << d + QStringLiteral("/platforms");
+    dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    for (const QString& d : dirs)
+        for (const QString& f : files)
+            if (QDir(d).exists(f))
+                return true;
+    return false;
+}
+
+bool set(const char* variable) {
+    return !qEnvironmentVariableIsEmpty(variable);
+}
+
+// Whether a Unix socket at `path` takes a connection; a leading '@' names an
+// abstract one, as X servers on Linux also offer.
+bool reachable(std::string path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    socklen_t length = sizeof(sa_family_t) + path.size();
+    if (path.size() >= sizeof(addr.sun_path)) {
+        ::close(fd);
+        return false;
+    }
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    if (path[0] == '@')
+        addr.sun_path[0] = '\0';
+    else
+        ++length; // the terminating zero
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void checkx11() {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        cannotstart(QStringLiteral(
+            "no display to show the game on (DISPLAY is not set); start it from a graphical "
+            "desktop session, or under a virtual one such as xvfb-run"));
+    // libxcb writes a refusing server's reason straight to stderr; the
+    // player gets one line of ours instead.
+    const int err = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDERR_FILENO);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    ::dup2(err, STDERR_FILENO);
+    ::close(err);
+    ::close(null);
+    if (!failed)
+        return;
+    // A local server whose socket answers turned this user away; one that
+    // does not answer is not there.
+    char* host = nullptr;
+    int number = 0;
+    if (xcb_parse_display(nullptr, &host, &number, nullptr) && host && !*host) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (reachable("@" + socket) || reachable(socket)) {
+            std::free(host);
+            cannotstart(QStringLiteral("the X server of display %1 refused this user; check its "
+                                       "authorization (XAUTHORITY, xhost)")
+                            .arg(display));
+        }
+    }
+    std::free(host);
+    cannotstart(QStringLiteral("cannot reach the X display %1; check that its server is running")
+                    .arg(display));
+}
+
+void checkwayland() {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        cannotstart(QStringLiteral("no Wayland display to show the game on (WAYLAND_DISPLAY is "
+                                   "not set)"));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!display.startsWith(u'/') && runtime.isEmpty())
+        cannotstart(QStringLiteral("cannot find the Wayland display %1: XDG_RUNTIME_DIR is not set")
+                        .arg(display));
+    const QString socket = display.startsWith(u'/') ? display : runtime + u'/' + display;
+    if (!reachable(socket.toStdString()))
+        cannotstart(QStringLiteral("cannot reach the Wayland display %1; check that the "
+                                   "compositor is running")
+                        .arg(socket));
+}
+
+// Which platform Qt would choose, as Qt 6 does on Linux: Wayland first in a
+// Wayland session other than GNOME's, then X11; or what QT_QPA_PLATFORM
+// asks for, the first of its list that is installed.
+void chooseplatform() {
+    if (set("QT_QPA_PLATFORM")) {
+        const QStringList asked =
+            qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+        for (const QString& entry : asked) {
+            const QString name = entry.section(u':', 0, 0); // "offscreen:option=..."
+            if (plugininstalled(name)) {
+                platform = name;
+                return;
+            }
+        }
+        const QString first = asked.value(0).section(u':', 0, 0);
+        if (first == QLatin1String("xcb") || first == QLatin1String("wayland"))
+            notinstalled(first);
+        cannotstart(QStringLiteral("Qt has no platform plugin \"%1\", which QT_QPA_PLATFORM asks "
+                                   "for; unset it to use the desktop's")
+                        .arg(first));
+    }
+    const bool waylandsession = set("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    const bool gnome = qgetenv("XDG_CURRENT_DESKTOP").toLower().contains("gnome") ||
+                       qgetenv("XDG_SESSION_DESKTOP").toLower().contains("gnome");
+    if (waylandsession && !gnome && plugininstalled(QStringLiteral("wayland"))) {
+        platform = QStringLiteral("wayland");
+        return;
+    }
+    // Without Qt's Wayland plugin a Wayland session still has XWayland; Qt
+    // would get there too, after a warning about the missing plugin.
+    if (waylandsession && set("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    platform = QStringLiteral("xcb");
+    if (!plugininstalled(platform))
+        notinstalled(platform);
+}
+
+struct Held {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+std::vector<Held>& held() {
+    static std::vector<Held> messages;
+    return messages;
+}
+
+// While the platform starts, its messages are held back: if it cannot
+// start for a reason not foreseen above, the player gets one line instead
+// of a page of toolkit diagnostics and an abort; if it can, the messages
+// are passed on as usual.
+void holdstartup(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        held().push_back(
+            {type, context.file, context.function, context.category, context.line, text});
+        return;
+    }
+    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" could not be started; reinstalling "
+                               "the Debian package %2 may help")
+                    .arg(platform, debianpackage(platform)));
+}
+
+} // namespace
+
+void checkstartup() {
+    chooseplatform();
+    if (platform == QLatin1String("xcb"))
+        checkx11();
+    else if (platform == QLatin1String("wayland"))
+        checkwayland();
+    qInstallMessageHandler(holdstartup);
+}
+
+void startupdone() {
+    qInstallMessageHandler(nullptr);
+    for (const Held& m : std::exchange(held(), {})) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                         m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
+
+} // namespace ui::platform

@@ -1,0 +1,30 @@
+// What only the window system can be told or asked: its own idea of the
+// focus, window properties Qt has no way to set, and when to ask for the
+// keyboard. Where a window system has none of these (Wayland, offscreen),
+// they do nothing and answer as if nothing were amiss.
+#pragma once
+
+class QWidget;
+
+namespace ui::platform {
+
+// Whether the window system has the input focus on `window`.
+bool hasfocus(const QWidget& window);
+
+// Keeps a window out of the taskbar and the pager, as dialogs are: a
+// utility window alone does not tell every window manager (IceWM lists
+// them). Call before the window is first shown.
+void skiptaskbar(QWidget& window);
+
+// Shows no title at all. Qt puts the program's name in place of an empty
+// title; this keeps it empty until the title is set again. False where the
+// window system cannot.
+bool notitle(QWidget& window);
+
+// Asks for the keyboard for `window`. On X11 a window manager may give a
+// new window no focus, or none may run; a Wayland compositor hands the
+// focus out itself (a new window, the owner of a closed one), and Qt's
+// request there would only ask the compositor for a token it never uses.
+void requestkeyboard(QWidget& window);
+
+} // namespace ui::platform

@@ -1,0 +1,199 @@
+#include "ui/session.h"
+
+#include "ui/platform/windowsystem.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+Session* currentsession = nullptr;
+
+} // namespace
+
+Session::Session()
+    : previous_(currentsession) {
+    currentsession = this;
+    // Leaving every event loop, nested modal ones included, means no
+    // further event is handled; the flag stops what a handler would still
+    // do on its way out (the rest of a key's characters, another dialog).
+    // The windows are then torn down in order as main returns.
+    end_ = [this](int status) {
+        ending_ = true;
+        QCoreApplication::exit(status);
+    };
+    qApp->installEventFilter(this);
+}
+
+Session::~Session() {
+    qApp->removeEventFilter(this);
+    if (currentsession == this)
+        currentsession = previous_;
+}
+
+Session& Session::current() {
+    if (!currentsession)
+        qFatal("ui::Session: no session; the application (or the test) makes one first");
+    return *currentsession;
+}
+
+void Session::add(QWidget* window, KeyTarget* keys) {
+    windows_.push_back({window, keys});
+    if (!main_ && !window->parentWidget())
+        main_ = window;
+}
+
+void Session::remove(QWidget* window) {
+    std::erase_if(windows_, [window](const Window& w) { return w.widget == window; });
+    std::erase(modals_, window);
+    if (main_ == window)
+        main_ = nullptr;
+}
+
+void Session::openmodal(QWidget* window) {
+    modals_.push_back(window);
+}
+
+void Session::closemodal(QWidget* window) {
+    std::erase(modals_, window);
+}
+
+QWidget* Session::modal() const {
+    return modals_.empty() ? nullptr : modals_.back();
+}
+
+bool Session::ismodal(const QWidget* window) const {
+    return std::find(modals_.begin(), modals_.end(), window) != modals_.end();
+}
+
+bool Session::blocks(const QWidget* widget) const {
+    return ending_ || (modal() && widget->window() != modal());
+}
+
+void Session::setmodalanswer(std::function<void(QWidget&)> answer) {
+    answer_ = std::move(answer);
+}
+
+void Session::answermodal(QWidget& window) {
+    if (answer_)
+        answer_(window);
+}
+
+void Session::end(int status) {
+    end_(status);
+}
+
+std::function<void(int)> Session::setprogramend(std::function<void(int)> end) {
+    return std::exchange(end_, std::move(end));
+}
+
+// The window an event is for: input arrives first at a window's QWindow,
+// then at the widget that has the focus.
+const Session::Window* Session::windowof(const QObject* receiver) const {
+    const QWidget* top = nullptr;
+    if (receiver->isWidgetType())
+        top = static_cast<const QWidget*>(receiver)->window();
+    for (const Window& w : windows_)
+        if (w.widget == top || (!top && w.widget->windowHandle() == receiver))
+            return &w;
+    return nullptr;
+}
+
+// Where the keyboard belongs: the newest modal window, or the main one.
+const Session::Window* Session::keyboardwindow() const {
+    return windowof(modals_.empty() ? main_ : modals_.back());
+}
+
+bool Session::eventFilter(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return routekey(receiver, *static_cast<QKeyEvent*>(event));
+    // Mouse input for the windows under a modal one, and their close boxes,
+    // are ignored, as is everything once the program ends.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close: {
+        const Window* w = ending_ || modals_.empty() ? nullptr : windowof(receiver);
+        return ending_ || (w && w->widget != modals_.back());
+    }
+    case QEvent::WindowDeactivate:
+        // Sent to every widget of the window; once for the window will do.
+        if (const Window* w = windowof(receiver); w && w->widget == receiver)
+            QTimer::singleShot(0, this, &Session::recheckactive);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Every key comes this way, from the window system to the handler.
+//
+// Modality is ours rather than Qt's. Qt drops the keys that reach a window
+// under a modal one, and on X11 that is where the keys typed right after a
+// dialog opens arrive, until the window manager gets round to focusing it
+// (tens of milliseconds under mutter): an Enter typed at once would be
+// lost. Here they go on to the modal window, in the order typed; and so
+// do keys for a window already closed, which the window system may still
+// have been sending it.
+//
+// A key then reaches the window's own KeyTarget (access keys, key preview)
+// at its first receiver, before the control with the focus sees it.
+bool Session::routekey(QObject* receiver, QKeyEvent& key) {
+    if (ending_)
+        return true;
+    const Window* from = windowof(receiver);
+    const Window* to = keyboardwindow();
+    if (!from)
+        return false;
+    if (to && from != to && (!modals_.empty() || !from->widget->isVisible())) {
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), key.count());
+        QWidget* focus = to->widget->focusWidget();
+        QCoreApplication::sendEvent(focus ? focus : to->widget, &copy);
+        return true;
+    }
+    // A key the focused control ignores is sent on to each of its parents,
+    // and comes by here at every step: only the first receiver, the
+    // window's focus widget (or the window when nothing has the focus),
+    // counts as the key being typed.
+    QWidget* first = from->widget->focusWidget() ? from->widget->focusWidget() : from->widget;
+    if (key.type() != QEvent::KeyPress || receiver != first)
+        return false;
+    return from->keys->takekey(key);
+}
+
+// A dialog counts as active along with its owner, and hiding it leaves Qt
+// with no active window. Where the window manager had kept the X focus on
+// the owner all along (mutter may refuse a new window the focus), no focus
+// change follows to make it active again: the window system has the last
+// word on which window is.
+void Session::recheckactive() {
+    if (QApplication::activeWindow())
+        return;
+    for (const Window& w : windows_)
+        if (w.widget->isVisible() && platform::hasfocus(*w.widget)) {
+            QApplication::setActiveWindow(w.widget);
+            return;
+        }
+}
+
+void endprogram(int status) {
+    Session::current().end(status);
+}
+
+bool ending() {
+    return Session::current().ending();
+}
+
+} // namespace ui

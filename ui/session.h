@@ -1,0 +1,95 @@
+// The state of the program's windows for one run: which are open, which
+// one is modal over the others, whether the program is ending, and where
+// each key goes. The application owns one; a test makes its own, afresh.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace ui {
+
+// What a window of the program does with a key typed to it.
+class KeyTarget {
+public:
+    // Called with a key typed while this window has the keyboard, at the
+    // control with the focus, before that control sees it. Returns whether
+    // the key is used up (an access key); if not, the control gets it.
+    virtual bool takekey(const QKeyEvent& key) = 0;
+
+protected:
+    ~KeyTarget() = default;
+};
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    // The newest session is the current one, until it goes.
+    Session();
+    ~Session() override;
+    static Session& current();
+
+    // A window of the program, from when it is made until it is destroyed;
+    // the first without an owner is the main window.
+    void add(QWidget* window, KeyTarget* keys);
+    void remove(QWidget* window);
+
+    // `window` is shown modal to the whole program until closemodal(): no
+    // other window takes input, and keys go to it.
+    void openmodal(QWidget* window);
+    void closemodal(QWidget* window);
+    // The modal window on top, if one is open.
+    QWidget* modal() const;
+    bool ismodal(const QWidget* window) const;
+    // Whether `widget` may not act now: a modal window other than its own
+    // is open, or the program is ending. This covers what an assistive
+    // technology asks of a control, which comes by no input event.
+    bool blocks(const QWidget* widget) const;
+
+    // Tests say here what each modal window answers as it opens (KeePassXC's
+    // MessageBox::setNextAnswer is the pattern): `answer` is called with
+    // the window once it is shown, before its event loop runs.
+    void setmodalanswer(std::function<void(QWidget&)> answer);
+    void answermodal(QWidget& window);
+
+    // Ends the program at once from inside any handler, with `status`:
+    // every event loop is left, and from then on no window takes input or
+    // opens.
+    void end(int status);
+    bool ending() const { return ending_; }
+    // Replaces what end() does (tests use it to see that the program would
+    // end); returns the previous behaviour.
+    std::function<void(int)> setprogramend(std::function<void(int)> end);
+
+protected:
+    // The one way every key takes, and where the mouse is stopped.
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    struct Window {
+        QWidget* widget;
+        KeyTarget* keys;
+    };
+    const Window* windowof(const QObject* receiver) const;
+    const Window* keyboardwindow() const;
+    bool routekey(QObject* receiver, QKeyEvent& key);
+    void recheckactive();
+
+    std::vector<Window> windows_;
+    std::vector<QWidget*> modals_; // the newest last
+    QWidget* main_ = nullptr;
+    bool ending_ = false;
+    std::function<void(int)> end_;
+    std::function<void(QWidget&)> answer_;
+    Session* previous_;
+};
+
+// The current session's end() and ending(), for handlers.
+void endprogram(int status);
+bool ending();
+
+} // namespace ui
