@@ -51,7 +51,7 @@ sanitize:
 # Start-up time and memory against an empty Qt window, and key handling.
 bench:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_BENCH=ON"
-	@bash bench/run.sh $(BUILD)
+	@python3 bench/run.py $(BUILD)
 
 # The Debian package, tarvik_1.00_amd64.deb, in build/.
 package: game

@@ -25,7 +25,7 @@ game=(
 testonly=(
   googletest libgtest-dev clang-format git
   # the benchmarks
-  bc libx11-dev
+  libx11-dev
   # a fontconfig setup with no Japanese face
   fonts-dejavu-core
   # tests of the real binary on a real X server, and screenshots

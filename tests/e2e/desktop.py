@@ -1,14 +1,21 @@
-"""A private X desktop for end-to-end tests, read as a screen reader reads it.
+"""The one harness for the real binary: a private desktop for end-to-end
+tests and benchmarks, read as a screen reader reads it.
 
-Xvfb with the window manager of the test's choosing, the accessibility bus
-on the session bus the test runs under (dbus-run-session), the game started
-on it, keys typed through XTEST as a keyboard types them, and the game's
-windows and labels read back through AT-SPI.
+Xvfb with the window manager of the test's choosing (or sway's headless
+Wayland), the accessibility bus on the session bus the test runs under
+(dbus-run-session), the game started on it, keys typed as a keyboard types
+them, the mouse, the window's pixels, and the game's windows and labels
+read back through AT-SPI; Orca, the screen reader, where a test wants it.
+What the tests know of the program (titles, the board's size) comes from
+the build (TARVIK_FACTS), and nothing of the player's own environment
+(../player-environment.txt) reaches what runs here.
 
 Everything started here is ended, by its process id, when the desktop closes.
 """
 
+import fnmatch
 import itertools
+import json
 import os
 import re
 import shutil
@@ -29,9 +36,29 @@ def skip(reason):
 try:
     import pyatspi
 except ImportError:
-    skip("no pyatspi for this python (Debian's python3-pyatspi)")
+    pyatspi = None  # a desktop with accessibility skips, saying why
 
-BOARD_TITLE = "Tarvik Version 0.05"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def player_environment():
+    """The patterns of ../player-environment.txt, one a line."""
+    with open(os.path.join(HERE, "..", "player-environment.txt")) as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def facts():
+    """What the build says of the program's windows (tools/facts.cpp)."""
+    path = os.environ.get("TARVIK_FACTS")
+    if not path:
+        skip("TARVIK_FACTS names no facts file (CTest sets it: build/tests/facts.json)")
+    with open(path) as f:
+        return json.load(f)
+
+
+FACTS = facts()
+TITLES = FACTS["titles"]
+BOARD_TITLE = TITLES["tarvik"]
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
 # How to start each window manager, and whether it answers wmctrl once it
@@ -86,13 +113,16 @@ def find(acc, predicate):
 
 
 class Desktop:
-    def __init__(self, wm="openbox"):
+    def __init__(self, wm="openbox", accessibility=True):
         self.wm = wm
+        self.accessibility = accessibility
         self.game_binary = None
         self.processes = []
         self.workdir = tempfile.mkdtemp(prefix="tarvik-e2e-")
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("QT_", "XDG_", "WAYLAND_")) and k != "DISPLAY"}
+        patterns = player_environment()
+        # XDG_RUNTIME_DIR is the desktop's own, as below.
+        self.env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"
+                    and not any(fnmatch.fnmatchcase(k, p) for p in patterns)}
         runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(runtime, 0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
@@ -118,7 +148,8 @@ class Desktop:
 
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
-        need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []), *ACCESSIBILITY_TOOLS)
+        need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []))
+        self.need_accessibility()
         self.env["DISPLAY"] = self.start_xvfb()
         os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
         # Services the session bus starts on demand (kwin asks for some) get
@@ -127,11 +158,18 @@ class Desktop:
         self._start_wm()
         self._start_accessibility()
 
-    def start_xvfb(self):
+    def need_accessibility(self):
+        if not self.accessibility:
+            return
+        if pyatspi is None:
+            skip("no pyatspi for this python (Debian's python3-pyatspi)")
+        need(*ACCESSIBILITY_TOOLS)
+
+    def start_xvfb(self, *options):
         """A new X server, on a free display (-displayfd), so tests run in parallel."""
         read, write = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                    "-dpi", "96", "-nolisten", "tcp"], pass_fds=(write,))
+                    "-dpi", "96", "-nolisten", "tcp", *options], pass_fds=(write,))
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
@@ -140,6 +178,8 @@ class Desktop:
         return ":" + number
 
     def _start_accessibility(self):
+        if not self.accessibility:
+            return
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # As a screen reader does when it starts: toolkits then connect.
         wait_for("the accessibility bus", lambda: subprocess.run(
@@ -234,6 +274,23 @@ class Desktop:
     def keys(self, *keys, delay_ms=30):
         self.run(["xdotool", "key", "--clearmodifiers", "--delay", str(delay_ms), *keys])
 
+    def size(self, window):
+        """A window's width and height, frame not included."""
+        out = self.run(["xdotool", "getwindowgeometry", window]).stdout
+        w, h = re.search(r"Geometry: (\d+)x(\d+)", out).groups()
+        return int(w), int(h)
+
+    def click(self, window, x, y):
+        """A click of the left button at x, y in the window, as a mouse does."""
+        self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
+
+    def pixels(self, window, x, y, w, h):
+        """The window's pixels in that rectangle, as raw RGB bytes."""
+        need("import")
+        return subprocess.run(["import", "-window", window, "-crop", f"{w}x{h}+{x}+{y}",
+                               "+repage", "-depth", "8", "rgb:-"], env=self.env, check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
     def focused_window(self):
         """The X input focus, whatever the window manager believes."""
         r = self.run(["xdotool", "getwindowfocus", "-f"], check=False)
@@ -287,7 +344,7 @@ class Game:
         return self.err.read()
 
     def windows(self):
-        """The game's windows that are showing, as (role, name, accessible)."""
+        """The game's windows that are showing, as AT-SPI accessibles."""
         self.app.clear_cache()
         out = []
         for w in self.app:
@@ -363,7 +420,8 @@ class Game:
             self.desktop.keys("Escape")
             wait_for("the dialog to close", lambda: not self.dialogs(), timeout=5)
 
-    def control(self, window, name, role=pyatspi.ROLE_PUSH_BUTTON):
+    def control(self, window, name, role=None):
+        role = pyatspi.ROLE_PUSH_BUTTON if role is None else role
         acc = find(window, lambda a: a.getRole() == role and a.name == name)
         if acc is None:
             raise Failure(f"no {name!r} in {window.name!r}")
@@ -434,7 +492,8 @@ class SwayDesktop(Desktop):
         super().__init__("sway")
 
     def _start(self):
-        need("sway", "swaymsg", "wtype", *ACCESSIBILITY_TOOLS)
+        need("sway", "swaymsg", "wtype")
+        self.need_accessibility()
         runtime = os.path.join(self.workdir, "sway-runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self.workdir, "sway.config")
@@ -487,6 +546,10 @@ class SwayDesktop(Desktop):
 
     def window(self, id):
         return next((n for n in self.tree_windows() if str(n["id"]) == id), None)
+
+    def size(self, window):
+        rect = self.window(window)["window_rect"]
+        return rect["width"], rect["height"]
 
     def focused_window(self):
         return next((str(n["id"]) for n in self.tree_windows() if n.get("focused")), "")

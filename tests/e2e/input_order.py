@@ -14,9 +14,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Failure, expect, make, wait_for  # noqa: E402
+from desktop import TITLES, Checks, Failure, expect, make, wait_for  # noqa: E402
 
-GIVE_UP = "Give Up ( ＾＾ ; )"
+GIVE_UP = TITLES["tarvikgvup"]
 
 
 ANSWER_IS = re.compile(r"^Answer is \d{4}$")

@@ -15,7 +15,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Failure, expect, make, wait_for  # noqa: E402
+from desktop import TITLES, Checks, Failure, expect, make, wait_for  # noqa: E402
 
 
 def spaced(answer):
@@ -41,7 +41,7 @@ def windows_say_what_they_are(desktop, binary):
     wait_for("the About box to close", lambda: not game.dialogs())
     answer = game.lose()
     lost = game.dialogs()[0]
-    expect("its name", lost.name, "You lost ( ; _ ; )")
+    expect("its name", lost.name, TITLES["tarviklost"])
     expect("its description", lost.description, "You Lost. Answer is " + spaced(answer))
     shown = [(c.getRoleName(), c.name) for c in lost
              if c is not None and c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE)]

@@ -1,6 +1,6 @@
 """The game on native Wayland (sway's headless backend): it starts on Qt's
 Wayland platform without a word on stderr, under its application id and at
-its size, and every way out ends it with status 0.
+its size (exit_paths.py tries every way out there too).
 
 Usage: wayland.py GAME APP_ID
 """
@@ -10,9 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, SwayDesktop, expect, wait_for  # noqa: E402
-
-GIVE_UP = "Give Up ( ＾＾ ; )"
+from desktop import FACTS, Checks, SwayDesktop, expect, wait_for  # noqa: E402
 
 
 def starts_natively_and_quietly(desktop, binary, app_id):
@@ -21,8 +19,8 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     expect("the app id", window.get("app_id"), app_id)
     expect("not through XWayland", window.get("shell"), "xdg_shell")
     # At its size, with no title bar of Qt's own inside: sway draws it.
-    rect = window["window_rect"]
-    expect("the board's size", (rect["width"], rect["height"]), (490, 297))
+    size = FACTS["board_size"]
+    expect("the board's size", desktop.size(game.board_id), (size["width"], size["height"]))
     # The About box has no title (no more than a space), not the program's name.
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: desktop.other_windows(game))
@@ -33,22 +31,6 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     expect("stderr", game.stderr(), "")
 
 
-def every_way_out_ends_with_status_0(desktop, binary, app_id):
-    game = desktop.start_game(binary)
-    desktop.close_window(game.board_id)
-    expect("exit status after the close box", game.wait_exit(), 0)
-
-    game = desktop.start_game(binary)
-    game.press(game.board, "Exit")
-    expect("exit status after Exit", game.wait_exit(), 0)
-
-    game = desktop.start_game(binary)
-    desktop.keys("alt+g")
-    wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
-    desktop.keys("Tab", "space")
-    expect("exit status after the give-up dialog's Exit", game.wait_exit(), 0)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
@@ -56,7 +38,7 @@ def main():
     args = parser.parse_args()
     with SwayDesktop() as desktop:
         checks = Checks(desktop)
-        for check in (starts_natively_and_quietly, every_way_out_ends_with_status_0):
+        for check in (starts_natively_and_quietly,):
             checks(check.__name__.replace("_", " "), check, desktop, args.game, args.app_id)
     checks.finish()
 

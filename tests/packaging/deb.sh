@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 need dpkg-deb lintian
 id=$2 # the application id
-build_deb "$1"
+build_deb "$1" "$3"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)

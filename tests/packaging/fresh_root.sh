@@ -4,9 +4,14 @@
 # it leaves none of its files behind.
 source "$(dirname "$0")/lib.sh"
 build=$1
+facts=$3 # what the build knows of the windows
 [ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
-need mmdebstrap Xvfb xdotool
-build_deb "$build"
+need mmdebstrap Xvfb xdotool python3
+build_deb "$build" "$2"
+# The board's title, as xdotool's pattern.
+title=$(python3 -c 'import json, sys
+t = json.load(open(sys.argv[1]))["titles"]["tarvik"]
+print("".join("\\" + c if c in "[]()^$.*+?{}|\\" else c for c in t))' "$facts")
 
 root="$pkgdir/root"
 pids=()
@@ -40,10 +45,10 @@ in_root DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
 game=$!
 pids+=("$game")
 for _ in $(seq 100); do
-  DISPLAY=":$n" xdotool search --onlyvisible --name '^Tarvik Version 0\.05$' >/dev/null 2>&1 && break
+  DISPLAY=":$n" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
   sleep 0.1
 done
-DISPLAY=":$n" xdotool search --onlyvisible --name '^Tarvik Version 0\.05$' >/dev/null 2>&1 ||
+DISPLAY=":$n" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 ||
   { cat "$pkgdir/game.err"; fail "the installed game mapped no window"; }
 kill "$game"
 echo "ok: the installed game maps its window"

@@ -12,10 +12,11 @@ need() {
   done
 }
 
-# build_deb BUILD: sets deb to the package's path.
+# build_deb BUILD FILE: builds the package FILE (its name as the build
+# gives it) and sets deb to its path.
 build_deb() {
   (cd "$1" && cpack -G DEB -B "$pkgdir" >"$pkgdir/cpack.log" 2>&1) ||
     { cat "$pkgdir/cpack.log"; fail "cpack"; }
-  deb="$pkgdir/tarvik_1.00_amd64.deb"
+  deb="$pkgdir/$2"
   [ -f "$deb" ] || { ls "$pkgdir"; fail "no $deb"; }
 }

@@ -4,6 +4,7 @@
 # package to the byte.
 set -u
 src=$1
+file=$2 # the package's file name
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -22,8 +23,8 @@ for place in first "second/somewhere/else"; do
   make -C "$dir" package >"$work/build.log" 2>&1 ||
     { tail -30 "$work/build.log"; fail "make package in $place"; }
 done
-a="$work/first/tarvik/build/tarvik_1.00_amd64.deb"
-b="$work/second/somewhere/else/tarvik/build/tarvik_1.00_amd64.deb"
+a="$work/first/tarvik/build/$file"
+b="$work/second/somewhere/else/tarvik/build/$file"
 if ! cmp "$a" "$b"; then
   mkdir "$work/a" "$work/b"
   dpkg-deb -R "$a" "$work/a" && dpkg-deb -R "$b" "$work/b"

@@ -1,0 +1,87 @@
+"""Every way out of the game ends the process with status 0: Alt+E, the
+Exit button, the window manager's close box, the give-up dialog's Exit and
+an outcome dialog's Exit after twenty guesses, both by Tab and Space, and
+Alt+E after the About box closed by Esc.
+
+Usage: exit_paths.py GAME [--wm NAME]
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import TITLES, Checks, expect, make, wait_for  # noqa: E402
+
+TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
+                  "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
+
+# cmdend lies at 2040,3720 twips, 136,248 pixels at 96 DPI: its middle.
+EXIT_BUTTON = (172, 268)
+
+
+def alt_e(desktop, binary):
+    desktop.start_game(binary).quit()
+
+
+def exit_button(desktop, binary):
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    if desktop.wm == "sway":  # no pointer to move there: a screen reader's press
+        game.press(game.board, "Exit")
+    else:
+        desktop.click(game.board_id, *EXIT_BUTTON)
+    game.expect_exit()
+
+
+def close_box(desktop, binary):
+    desktop.start_game(binary).close()
+
+
+def give_up_dialogs_exit(desktop, binary):
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    desktop.keys("alt+g")
+    wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
+    desktop.keys("Tab", "space")
+    game.expect_exit()
+
+
+def outcome_dialogs_exit_after_twenty_guesses(desktop, binary):
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    # The lost dialog, or the win dialog if one of them is the answer.
+    desktop.type("".join(TWENTY_GUESSES), delay_ms=5)
+    wait_for("an outcome dialog", lambda: game.window(TITLES["tarviklost"])
+             or game.window(TITLES["tarvikwin"]), timeout=20)
+    desktop.keys("Tab", "space")
+    game.expect_exit()
+
+
+def about_box_then_alt_e(desktop, binary):
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    expect("windows before the About box", desktop.other_windows(game), [])
+    desktop.keys("alt+i")
+    wait_for("the About box", lambda: desktop.other_windows(game))
+    desktop.keys("Escape")
+    wait_for("the About box to close", lambda: not game.dialogs())
+    expect("still running", game.process.poll(), None)
+    game.quit()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("--wm", default="openbox")
+    args = parser.parse_args()
+    with make(args.wm) as desktop:
+        checks = Checks(desktop)
+        for check in (alt_e, exit_button, close_box, give_up_dialogs_exit,
+                      outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e):
+            checks(check.__name__.replace("_", " "), check, desktop, args.game)
+    checks.finish()
+
+
+if __name__ == "__main__":
+    main()
