@@ -48,7 +48,7 @@ sanitize:
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE packaging
 
-# Start-up time and memory against an empty Qt window, and key handling.
+# Start-up time and memory against plain Qt windows, and key handling.
 bench:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_BENCH=ON"
 	@python3 bench/run.py $(BUILD)

@@ -20,6 +20,7 @@ void type(ui::BoardWindow& w, char c) {
 } // namespace
 
 void KeysBench::typedDigit() {
+    ui::Session session;
     ui::BoardWindow w(game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -34,6 +35,7 @@ void KeysBench::typedDigit() {
 }
 
 void KeysBench::judgedGuess() {
+    ui::Session session;
     ui::BoardWindow w(game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -1,7 +1,8 @@
 """Start-up time to the first map and resident memory once shown, for the
-game and for two plain Qt windows (an empty one, and one that draws the
-board's captions in the same faces), interleaved on a private X server with
-no window manager; then the cost of key handling.
+game and for three plain Qt windows (an empty one, one with a line of text
+in the Japanese face, and one that draws the board's captions in the same
+faces), interleaved on a private X server with no window manager; then the
+cost of key handling.
 
 Usage: bench/run.py BUILD_DIR [RUNS]
 """
@@ -17,7 +18,7 @@ os.environ.setdefault("TARVIK_FACTS", os.path.join(build, "tests", "facts.json")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from desktop import Desktop  # noqa: E402
 
-PROGRAMS = ("app/tarvik", "bench/reference", "bench/reference_label")
+PROGRAMS = ("app/tarvik", "bench/reference", "bench/reference_label", "bench/reference_board")
 
 
 def firstmap(desktop, program):

@@ -154,7 +154,8 @@ class Desktop:
         os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
         # Services the session bus starts on demand (kwin asks for some) get
         # this display too.
-        self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
+        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
+            self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
         self._start_wm()
         self._start_accessibility()
 
