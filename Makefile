@@ -43,7 +43,7 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory build BUILD=$(SANITIZE_BUILD) BUILD_TYPE=Debug \
 	 CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_SANITIZE=ON"
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE packaging

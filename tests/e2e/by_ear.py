@@ -7,14 +7,13 @@ the way round the board with Tab never gives the answer away.
 Usage: by_ear.py GAME [--wm NAME]
 """
 
-import argparse
 import os
 import re
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Failure, ScreenReader, Solver, expect, make, wait_for  # noqa: E402
+from desktop import Failure, ScreenReader, Solver, expect, run_checks, wait_for  # noqa: E402
 
 TYPING_MS = 120
 ANSWER_IS = re.compile(r"^Answer is (\d{4})$")
@@ -153,25 +152,9 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("--wm", default="openbox")
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        orca = ScreenReader(desktop)
-        checks = Checks(desktop)
-        def heard(check):
-            def run(*args):
-                try:
-                    check(*args)
-                except Failure as e:
-                    raise Failure(f"{e}; Orca's last words: {orca.spoken()[-12:]!r}")
-            return run
-        for check in (every_guess_is_heard, delete_restart_and_nothing_for_nothing,
-                      give_up_is_heard_before_its_dialog, a_lost_game_is_heard,
-                      the_way_round_tells_no_answer):
-            checks(check.__name__.replace("_", " "), heard(check), desktop, orca, args.game)
-    checks.finish()
+    run_checks((every_guess_is_heard, delete_restart_and_nothing_for_nothing,
+                give_up_is_heard_before_its_dialog, a_lost_game_is_heard,
+                the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
 
 
 if __name__ == "__main__":

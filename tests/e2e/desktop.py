@@ -116,6 +116,8 @@ class Desktop:
     def __init__(self, wm="openbox", accessibility=True):
         self.wm = wm
         self.accessibility = accessibility
+        # What else to say when a check fails (what a screen reader said).
+        self.diagnostics = []
         self.game_binary = None
         self.processes = []
         self.workdir = tempfile.mkdtemp(prefix="tarvik-e2e-")
@@ -321,6 +323,11 @@ class Game:
         desktop.game_binary = binary
         self.err = open(os.path.join(desktop.workdir, "game.err"), "w+")
         environment = dict(desktop.env, **env)
+        if "ASAN_OPTIONS" in environment:
+            # The game's allocations traced through every library, those
+            # built without frame pointers too, so that a leak a system
+            # library keeps is named by that library (../lsan.supp).
+            environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.process = subprocess.Popen([binary, *args], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.err)
         desktop.processes.append(self.process)
@@ -464,7 +471,8 @@ class Checks:
             function(*args)
             print(f"ok: {name}", flush=True)
         except Exception as e:  # report and go on with the other checks
-            print(f"FAIL: {name}: {e}", flush=True)
+            said = "".join(f"; {tell()}" for tell in self.desktop.diagnostics)
+            print(f"FAIL: {name}: {e}{said}", flush=True)
             self.failed.append(name)
         finally:
             self.desktop.end_games()
@@ -594,8 +602,8 @@ class ScreenReader:
     line. Start it before the game, as a player's screen reader is.
 
     Orca wants an X display of its own even for a program on Wayland; on a
-    desktop, XWayland is that. Only one Orca per user can run: tests that
-    start one hold CTest's lock on it.
+    desktop, XWayland is that. Orca allows one of itself for each user; the
+    wrapper makes that one for each session, and each runs in its own.
     """
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
@@ -611,9 +619,11 @@ class ScreenReader:
         os.mkdir(prefs)
         wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_linebuffered.py")
         desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech", "--disable=braille",
-                       "--user-prefs", prefs, "--debug-file", self.log], env=env)
+                       "--user-prefs", prefs, "--debug-file", self.log], env=env,
+                      start_new_session=True)
         wait_for("Orca to start", lambda: os.path.exists(self.log)
                  and "ORCA: Starting registry" in open(self.log).read(), timeout=60)
+        desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}")
 
     def spoken(self):
         """Every line Orca has spoken so far, in order."""
@@ -673,3 +683,24 @@ class Solver:
 def make(wm):
     """The desktop to test on: an X11 window manager's (or none), or "sway"."""
     return SwayDesktop() if wm == "sway" else Desktop(wm)
+
+
+def run_checks(checks, arguments=(), setup=None):
+    """What a script's main does: reads GAME, the named `arguments` and
+    --wm NAME from its command line, makes that desktop, and runs each
+    check as check(desktop, *setup(desktop), GAME, *arguments), then exits
+    with their verdict. `setup` starts what the checks share (Orca)."""
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    for name in arguments:
+        parser.add_argument(name)
+    parser.add_argument("--wm", default="openbox")
+    args = parser.parse_args()
+    with make(args.wm) as desktop:
+        shared = setup(desktop) if setup else ()
+        results = Checks(desktop)
+        for check in checks:
+            results(check.__name__.replace("_", " "), check, desktop, *shared, args.game,
+                    *(getattr(args, name) for name in arguments))
+    results.finish()

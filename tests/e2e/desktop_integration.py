@@ -6,13 +6,12 @@ Qt's own options included.
 Usage: desktop_integration.py GAME DESKTOP_ENTRY [--wm NAME]
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import BOARD_TITLE, Checks, Failure, expect, make, wait_for  # noqa: E402
+from desktop import BOARD_TITLE, Failure, expect, run_checks, wait_for  # noqa: E402
 
 
 def prop(desktop, window, name):
@@ -62,17 +61,8 @@ def the_command_line_changes_nothing(desktop, binary, entry):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("entry")
-    parser.add_argument("--wm", default="openbox")
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        checks = Checks(desktop)
-        for check in (class_matches_the_desktop_entry, dialogs_stay_out_of_the_taskbar,
-                      the_command_line_changes_nothing):
-            checks(check.__name__.replace("_", " "), check, desktop, args.game, args.entry)
-    checks.finish()
+    run_checks((class_matches_the_desktop_entry, dialogs_stay_out_of_the_taskbar,
+                the_command_line_changes_nothing), arguments=("entry",))
 
 
 if __name__ == "__main__":

@@ -6,12 +6,11 @@ Alt+E after the About box closed by Esc.
 Usage: exit_paths.py GAME [--wm NAME]
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Checks, expect, make, wait_for  # noqa: E402
+from desktop import TITLES, expect, run_checks, wait_for  # noqa: E402
 
 TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
                   "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
@@ -71,16 +70,8 @@ def about_box_then_alt_e(desktop, binary):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("--wm", default="openbox")
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        checks = Checks(desktop)
-        for check in (alt_e, exit_button, close_box, give_up_dialogs_exit,
-                      outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e):
-            checks(check.__name__.replace("_", " "), check, desktop, args.game)
-    checks.finish()
+    run_checks((alt_e, exit_button, close_box, give_up_dialogs_exit,
+                outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e))
 
 
 if __name__ == "__main__":

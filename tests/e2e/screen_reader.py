@@ -6,16 +6,13 @@ reading order.
 Usage: screen_reader.py GAME [--wm NAME]
 """
 
-import argparse
 import os
 import re
 import sys
 import time
 
-import pyatspi
-
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Checks, Failure, expect, make, wait_for  # noqa: E402
+from desktop import TITLES, Failure, expect, pyatspi, run_checks, wait_for  # noqa: E402
 
 
 def spaced(answer):
@@ -130,15 +127,7 @@ def out_of_sight_tells_nothing(desktop, binary):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("--wm", default="openbox")
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        checks = Checks(desktop)
-        for check in (windows_say_what_they_are, out_of_sight_tells_nothing):
-            checks(check.__name__.replace("_", " "), check, desktop, args.game)
-    checks.finish()
+    run_checks((windows_say_what_they_are, out_of_sight_tells_nothing))
 
 
 if __name__ == "__main__":
