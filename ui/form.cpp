@@ -153,7 +153,7 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The native window exists by now, and is mapped only after this.
     if (owner_)
-        platform::skiptaskbar(*this);
+        platform::modaldialog(*this);
     // Elsewhere (Wayland) one space is as near to no title as Qt lets a
     // window come.
     if (windowTitle().isEmpty() && !platform::notitle(*this))

@@ -126,6 +126,18 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
         const Window* w = ending_ || modals_.empty() ? nullptr : windowof(receiver);
         return ending_ || (w && w->widget != modals_.back());
     }
+    // A window under a modal one was made active or raised anyway (a click
+    // on it, a window manager that keeps no dialog above its owner): the
+    // modal window goes back on top, with the keyboard, once the window
+    // manager is done.
+    case QEvent::WindowActivate:
+        if (const Window* w = modals_.empty() ? nullptr : windowof(receiver);
+            w && w->widget == receiver && w->widget != modals_.back())
+            QTimer::singleShot(0, modals_.back(), [modal = modals_.back()] {
+                modal->raise();
+                platform::requestkeyboard(*modal);
+            });
+        return false;
     case QEvent::WindowDeactivate:
         // Sent to every widget of the window; once for the window will do.
         if (const Window* w = windowof(receiver); w && w->widget == receiver)

@@ -14,7 +14,7 @@ void startupdone() {}
 bool hasfocus(const QWidget&) {
     return false;
 }
-void skiptaskbar(QWidget&) {}
+void modaldialog(QWidget&) {}
 bool notitle(QWidget&) {
     return false;
 }

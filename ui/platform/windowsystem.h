@@ -11,10 +11,11 @@ namespace ui::platform {
 // Whether the window system has the input focus on `window`.
 bool hasfocus(const QWidget& window);
 
-// Keeps a window out of the taskbar and the pager, as dialogs are: a
-// utility window alone does not tell every window manager (IceWM lists
-// them). Call before the window is first shown.
-void skiptaskbar(QWidget& window);
+// Tells the window manager a window is a modal dialog of its owner: kept
+// above it (modal), and out of the taskbar and the pager, which a utility
+// window alone does not tell every window manager (IceWM lists them). Call
+// before the window is first shown.
+void modaldialog(QWidget& window);
 
 // Shows no title at all. Qt puts the program's name in place of an empty
 // title; this keeps it empty until the title is set again. False where the

@@ -48,15 +48,17 @@ bool hasfocus(const QWidget& window) {
     return focus == static_cast<xcb_window_t>(window.winId());
 }
 
-void skiptaskbar(QWidget& window) {
+void modaldialog(QWidget& window) {
     xcb_connection_t* c = connection();
     if (!c)
         return;
-    // Qt keeps the states it does not manage itself when it shows the window.
-    const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+    // Qt keeps the states it does not manage itself when it shows the
+    // window; it names the owner in WM_TRANSIENT_FOR.
+    const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_MODAL"),
+                                 atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
                                  atom(c, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+                        atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 3, states);
     xcb_flush(c);
 }
 

@@ -1,0 +1,73 @@
+"""A dialog stays above the board and keeps the keyboard while it is open:
+a click on the board, on a button or on its title bar, leaves the dialog the
+active window and on top, with the window manager told it is modal.
+
+Usage: modal.py GAME [--wm NAME]
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
+
+# btn(7)'s middle, in the board's pixels at 96 DPI; and a point of the
+# title bar, above the client area.
+BUTTON = (32, 60)
+TITLE_BAR = (240, -10)
+
+
+def stacking(desktop):
+    """The root's children, top first: window managers' frames and others."""
+    out = desktop.run(["xwininfo", "-root", "-children"]).stdout
+    return [line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")]
+
+
+def frame_of(desktop, window):
+    """The child of the root that holds `window`: its frame, or itself."""
+    w = int(window)
+    while True:
+        out = desktop.run(["xwininfo", "-id", str(w), "-tree"]).stdout
+        parent = next(line for line in out.splitlines() if "Parent window id:" in line)
+        if "(the root window)" in parent:
+            return w
+        w = int(parent.split(":")[1].split()[0], 16)
+
+
+def above(desktop, upper, lower):
+    order = [int(i, 16) for i in stacking(desktop)]
+    return order.index(frame_of(desktop, upper)) < order.index(frame_of(desktop, lower))
+
+
+def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    desktop.keys("alt+g")
+    dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
+    dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    states = desktop.run(["xprop", "-id", dialog_id, "_NET_WM_STATE"]).stdout
+    if "_NET_WM_STATE_MODAL" not in states:
+        raise Failure(f"the dialog is not marked modal: {states.strip()}")
+    for where, (x, y) in (("a button", BUTTON), ("the title bar", TITLE_BAR)):
+        desktop.click(game.board_id, x, y)
+        time.sleep(0.5)
+        try:
+            wait_for("the dialog active again", lambda: game.is_active(dialog)
+                     and not game.is_active(game.board) and above(desktop, dialog_id, game.board_id))
+        except Failure:
+            raise Failure(f"after a click on {where}: dialog active {game.is_active(dialog)}, "
+                          f"board active {game.is_active(game.board)}, "
+                          f"dialog above {above(desktop, dialog_id, game.board_id)}")
+    expect("the board's first line", game.line(0).startswith("Answer is "), True)
+    desktop.keys("Escape")
+    wait_for("the dialog to close", lambda: not game.dialogs())
+    game.quit()
+
+
+def main():
+    run_checks((clicks_on_the_board_leave_the_dialog_on_top,))
+
+
+if __name__ == "__main__":
+    main()
