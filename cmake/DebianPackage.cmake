@@ -1,7 +1,8 @@
 # Run by cpack before it builds the .deb, on the files installed for it:
 # lays them out as Debian's policy asks where a plain install would not.
-#  - A game's program goes to /usr/games (Policy 11.11); a plain install
-#    keeps it in bin/, which is on the user's PATH under any prefix.
+#  - A game's program goes to /usr/games (Policy 11.11), and the desktop
+#    entry names it there; a plain install keeps it in bin/, which is on
+#    the user's PATH under any prefix.
 #  - The changelog and the machine-readable copyright file go to the
 #    package's documentation, in place of the licence a plain install
 #    carries.
@@ -15,6 +16,13 @@ endif()
 file(MAKE_DIRECTORY "${root}/usr/games")
 file(RENAME "${root}/usr/bin/tarvik" "${root}/usr/games/tarvik")
 file(REMOVE_RECURSE "${root}/usr/bin")
+# The desktop entry names the program where it now is.
+file(GLOB entries "${root}/usr/share/applications/*.desktop")
+foreach(entry IN LISTS entries)
+    file(READ "${entry}" text)
+    string(REPLACE "\nExec=/usr/bin/tarvik\n" "\nExec=/usr/games/tarvik\n" text "${text}")
+    file(WRITE "${entry}" "${text}")
+endforeach()
 execute_process(COMMAND strip --strip-unneeded --remove-section=.comment
                         --remove-section=.note "${root}/usr/games/tarvik"
                 COMMAND_ERROR_IS_FATAL ANY)

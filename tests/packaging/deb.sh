@@ -30,6 +30,8 @@ done
 for f in '\./usr/local' '\./usr/bin' '.*/LICENSE'; do
   printf '%s\n' "$contents" | grep -q "^$f" && fail "package holds $f"
 done
+exec=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$id.desktop" | grep '^Exec=')
+[ "$exec" = "Exec=/usr/games/tarvik" ] || fail "the desktop entry says $exec"
 echo "ok: $(printf '%s\n' "$contents" | grep -vc '/$') files, the program in /usr/games"
 
 tags=$(lintian -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIP]: ')

@@ -40,4 +40,7 @@ for f in "$dest"/opt/tarvik-test/share/icons/hicolor/*x*/apps/*.png; do
   [ "$got" = "$size" ] || { echo "FAIL: $f is $got"; exit 1; }
 done
 gzip -t "$dest/opt/tarvik-test/share/man/man6/tarvik.6.gz" || { echo "FAIL: man page not gzip"; exit 1; }
+# The menu starts the program by its full path, whatever the PATH.
+grep -qx 'Exec=/opt/tarvik-test/bin/tarvik' "$dest/opt/tarvik-test/share/applications/$id.desktop" ||
+  { grep '^Exec' "$dest/opt/tarvik-test/share/applications/$id.desktop"; echo "FAIL: Exec is not the installed program"; exit 1; }
 echo "ok: $(echo "$actual" | wc -l) files in place"
