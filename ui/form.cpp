@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -105,11 +104,13 @@ void Form::answermodals(std::function<void(Form&)> answer) {
 
 void Form::retire() {
     // Keys the window system sent here before the window closed may still
-    // be on their way; while it exists they go on to the window that has
-    // the keyboard now (the session), so it stays a moment, hidden.
-    constexpr int lingerms = 1000;
+    // be on their way: they go on to the owner, which has the keyboard
+    // now. The window itself goes at once, and with it what assistive
+    // technology knows of it.
     hide();
-    QTimer::singleShot(lingerms, this, &QObject::deleteLater);
+    if (owner_)
+        platform::forwardlatekeys(*this, *owner_);
+    deleteLater();
 }
 
 void Form::setKeyPreview(std::function<void(char16_t)> handler) {

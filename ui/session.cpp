@@ -129,14 +129,20 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     // A window under a modal one was made active or raised anyway (a click
     // on it, a window manager that keeps no dialog above its owner): the
     // modal window goes back on top, with the keyboard, once the window
-    // manager is done.
+    // manager is done; and again a moment later if need be, since one may
+    // act on the click once more as the button comes up (twm).
     case QEvent::WindowActivate:
         if (const Window* w = modals_.empty() ? nullptr : windowof(receiver);
-            w && w->widget == receiver && w->widget != modals_.back())
-            QTimer::singleShot(0, modals_.back(), [modal = modals_.back()] {
-                modal->raise();
-                platform::requestkeyboard(*modal);
-            });
+            w && w->widget == receiver && w->widget != modals_.back()) {
+            constexpr int againms = 200;
+            for (int ms : {0, againms})
+                QTimer::singleShot(ms, modals_.back(), [this, modal = modals_.back()] {
+                    if (modal == this->modal() && QApplication::activeWindow() != modal) {
+                        modal->raise();
+                        platform::requestkeyboard(*modal);
+                    }
+                });
+        }
         return false;
     case QEvent::WindowDeactivate:
         // Sent to every widget of the window; once for the window will do.

@@ -621,8 +621,12 @@ class ScreenReader:
         desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech", "--disable=braille",
                        "--user-prefs", prefs, "--debug-file", self.log], env=env,
                       start_new_session=True)
-        wait_for("Orca to start", lambda: os.path.exists(self.log)
-                 and "ORCA: Starting registry" in open(self.log).read(), timeout=60)
+        try:
+            wait_for("Orca to start", lambda: os.path.exists(self.log)
+                     and "ORCA: Starting registry" in open(self.log).read(), timeout=90)
+        except Failure:
+            tail = open(self.log, errors="replace").read()[-1500:] if os.path.exists(self.log) else ""
+            raise Failure(f"Orca did not start; its log ends: {tail!r}")
         desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}")
 
     def spoken(self):

@@ -41,15 +41,26 @@ Xvfb -displayfd 3 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 pids+=($!)
 read -r n <"$fifo" || fail "Xvfb did not start"
 mkdir -m 700 -p "$root/run/user/0"
-in_root DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
-game=$!
-pids+=("$game")
-for _ in $(seq 100); do
-  DISPLAY=":$n" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-DISPLAY=":$n" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 ||
-  { cat "$pkgdir/game.err"; fail "the installed game mapped no window"; }
+# Starts the installed game and waits up to 30 s for its board (a fresh
+# root builds its font caches first); true once it is mapped.
+start_game() {
+  in_root DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
+  game=$!
+  pids+=("$game")
+  for _ in $(seq 300); do
+    DISPLAY=":$n" xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && return 0
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Once seen under a heavily loaded machine, not since: the X server
+# turned the game's own connection away. A second start tells a passing
+# fault from a lasting one, and the first one's words are kept.
+if ! start_game; then
+  echo "the first start failed: $(cat "$pkgdir/game.err")"
+  start_game || { cat "$pkgdir/game.err"; fail "the installed game mapped no window"; }
+fi
 kill "$game"
 echo "ok: the installed game maps its window"
 

@@ -18,6 +18,7 @@ void modaldialog(QWidget&) {}
 bool notitle(QWidget&) {
     return false;
 }
+void forwardlatekeys(QWidget&, QWidget&) {}
 void requestkeyboard(QWidget& window) {
     window.activateWindow();
 }

@@ -201,9 +201,12 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
             {type, context.file, context.function, context.category, context.line, text});
         return;
     }
-    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" could not be started; reinstalling "
-                               "the Debian package %2 may help")
-                    .arg(platform, debianpackage(platform)));
+    // Qt's last word says what failed, in its first line.
+    const QString qt = text.section(u'\n', 0, 0).trimmed();
+    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" could not be started%2; reinstalling "
+                               "the Debian package %3 may help")
+                    .arg(platform, qt.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(qt),
+                         debianpackage(platform)));
 }
 
 } // namespace
