@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -104,13 +105,14 @@ void Form::answermodals(std::function<void(Form&)> answer) {
 
 void Form::retire() {
     // Keys the window system sent here before the window closed may still
-    // be on their way: they go on to the owner, which has the keyboard
-    // now. The window itself goes at once, and with it what assistive
-    // technology knows of it.
+    // be on their way, and a screen reader's bridge holds each key until
+    // the reader answers, then hands it to the window it was typed at.
+    // While the window exists they go on to the window that has the
+    // keyboard now (the session), so it stays a moment, hidden; deleted at
+    // once, those keys would be lost.
+    constexpr int lingerms = 1000;
     hide();
-    if (owner_)
-        platform::forwardlatekeys(*this, *owner_);
-    deleteLater();
+    QTimer::singleShot(lingerms, this, &QObject::deleteLater);
 }
 
 void Form::setKeyPreview(std::function<void(char16_t)> handler) {

@@ -51,8 +51,8 @@ public:
     // Shows the window modal to the whole program and returns once it has
     // been unloaded, with the keyboard handed back to its owner.
     void showModal();
-    // Deletes a window that has been unloaded; input the window system
-    // still has on its way to it goes to its owner.
+    // Deletes a window that has been unloaded, once the window system can
+    // have no more input on its way to it.
     void retire();
     // Calls `handler` with every character typed while any control of this
     // window has the focus, before that control sees it. The character is

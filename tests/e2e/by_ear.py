@@ -29,12 +29,13 @@ def quiet(orca, mark, wanted):
     expect("what was announced", orca.notifications(mark), wanted)
 
 
-def end(game):
+def end(game, orca):
     """With a screen reader listening, Qt holds each key until the reader
     has answered; a key still unanswered as the program ends is left over
     (Qt's copy of it, which LeakSanitizer reports). So these games end by
-    the close box, once all is quiet."""
-    time.sleep(0.5)
+    the close box, once Orca has been quiet a while (the game may be slow
+    to take its answers, under the sanitizers most)."""
+    orca.await_quiet(seconds=1.5)
     game.close()
 
 
@@ -64,7 +65,7 @@ def every_guess_is_heard(desktop, orca, binary):
         "You Win!" in said for said in orca.since(mark)))
     quiet(orca, mark, [line])
     game.close_dialogs()
-    end(game)
+    end(game, orca)
 
 
 def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
@@ -83,7 +84,7 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
     game.press(game.board, "3")
     wait_for("the clicked digit", lambda: game.boxes() == "3___")
     quiet(orca, mark, ["New game", "1", "Entry blank", "3"])
-    end(game)
+    end(game, orca)
 
 
 def give_up_is_heard_before_its_dialog(desktop, orca, binary):
@@ -100,7 +101,7 @@ def give_up_is_heard_before_its_dialog(desktop, orca, binary):
         raise Failure("the dialog spoke before the board")
     quiet(orca, mark, [answer.group(0)])
     game.close_dialogs()
-    end(game)
+    end(game, orca)
 
 
 def a_lost_game_is_heard(desktop, orca, binary):
@@ -126,7 +127,7 @@ def a_lost_game_is_heard(desktop, orca, binary):
     orca.await_said(f"You Lost. Answer is {spaced(game.boxes())}", mark)
     quiet(orca, mark, [line] * 20)
     game.close_dialogs()
-    end(game)
+    end(game, orca)
 
 
 def the_way_round_tells_no_answer(desktop, orca, binary):
@@ -148,7 +149,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
             if secret in said:
                 raise Failure(f"Orca said {said!r} on the way round")
     game.close_dialogs()
-    end(game)
+    end(game, orca)
 
 
 def main():

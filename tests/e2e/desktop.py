@@ -648,6 +648,17 @@ class ScreenReader:
             return next((i + 1 for i, said in enumerate(self.since(mark)) if what in said), None)
         return wait_for(f"Orca to say {what!r}", where, timeout=timeout) - 1
 
+    def await_quiet(self, seconds=1.0, timeout=15):
+        """Waits until Orca has said nothing new for `seconds`."""
+        last = [self.mark(), time.monotonic()]
+
+        def quiet():
+            now = self.mark()
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return time.monotonic() - last[1] >= seconds
+        wait_for("Orca to fall quiet", quiet, timeout=timeout, interval=0.1)
+
     def notifications(self, mark):
         """What was announced since `mark`, without Orca's "notification" and full stop."""
         return [line[len("notification "):].rstrip(".") for line in self.since(mark)

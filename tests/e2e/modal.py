@@ -1,7 +1,7 @@
 """A dialog stays above the board and keeps the keyboard while it is open:
 a click on the board, on a button or on its title bar, leaves the dialog the
-active window and on top, with the window manager told it is modal. Once
-closed, it is gone, and what was typed after it reaches the board.
+active window and on top, with the window manager told it is modal; and
+what is typed right after it closed reaches the board.
 
 Usage: modal.py GAME [--wm NAME]
 """
@@ -66,19 +66,12 @@ def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
     game.quit()
 
 
-def a_closed_dialog_is_gone_at_once(desktop, binary):
-    """From the accessibility tree at once, while keys typed right after
-    it closed, which the window system may still send it, reach the board."""
+def keys_right_after_a_dialog_reach_the_board(desktop, binary):
+    """Keys typed right after a dialog closed, which the window system may
+    still send to it, reach the board."""
     game = desktop.start_game(binary)
     game.await_keyboard()
-    desktop.keys("alt+i", "Escape", "alt+i", delay_ms=300)
-    wait_for("the second About box", lambda: game.dialogs())
-    game.app.clear_cache()
-    listed = [w.name for w in game.app if w is not None and w.getRoleName() == "dialog"]
-    expect("the dialogs on the accessibility bus", listed, ["About Tarvik"])
-    desktop.keys("Escape")
-    wait_for("the About box to close", lambda: not game.dialogs())
-    desktop.keys("alt+g", delay_ms=300)
+    desktop.keys("alt+g")
     wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
     desktop.keys("Escape", "alt+r", "5", "6")
     wait_for("the keys after Esc on the board", lambda: game.boxes() == "56__")
@@ -86,7 +79,8 @@ def a_closed_dialog_is_gone_at_once(desktop, binary):
 
 
 def main():
-    run_checks((clicks_on_the_board_leave_the_dialog_on_top, a_closed_dialog_is_gone_at_once))
+    run_checks((clicks_on_the_board_leave_the_dialog_on_top,
+                keys_right_after_a_dialog_reach_the_board))
 
 
 if __name__ == "__main__":

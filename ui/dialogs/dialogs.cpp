@@ -143,8 +143,8 @@ AboutBox::AboutBox(Form& board)
 
 namespace {
 template <class Dialog> void openmodal(Form& board) {
-    // On the heap, as a child of the board: it goes once this call is
-    // over (retire), and the board deletes it at the latest.
+    // On the heap, as a child of the board: it outlives this call a moment
+    // (retire), and the board deletes it at the latest.
     auto* dialog = new Dialog(board);
     dialog->showModal();
     dialog->retire();

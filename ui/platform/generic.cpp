@@ -18,7 +18,6 @@ void modaldialog(QWidget&) {}
 bool notitle(QWidget&) {
     return false;
 }
-void forwardlatekeys(QWidget&, QWidget&) {}
 void requestkeyboard(QWidget& window) {
     window.activateWindow();
 }

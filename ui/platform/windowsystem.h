@@ -22,13 +22,6 @@ void modaldialog(QWidget& window);
 // window system cannot.
 bool notitle(QWidget& window);
 
-// Sends the keys the window system still has on their way to `closing`, a
-// window about to be destroyed, on to `to` for a moment, as if typed
-// there: the window manager may take a while to move the keyboard on.
-// Where the window system sends a closed window nothing (Wayland), this
-// does nothing.
-void forwardlatekeys(QWidget& closing, QWidget& to);
-
 // Asks for the keyboard for `window`. On X11 a window manager may give a
 // new window no focus, or none may run; a Wayland compositor hands the
 // focus out itself (a new window, the owner of a closed one), and Qt's

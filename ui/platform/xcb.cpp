@@ -1,16 +1,12 @@
 #include "ui/platform/windowsystem.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 namespace ui::platform {
 
@@ -36,37 +32,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     std::free(reply);
     return a;
 }
-
-// Key events for windows that have gone, turned into events for the window
-// that has the keyboard now, before Qt looks for the window they are for
-// (it drops those for a window it no longer has).
-class LateKeys : public QAbstractNativeEventFilter {
-public:
-    struct Forward {
-        xcb_window_t to;
-        QDeadlineTimer until;
-    };
-    std::map<xcb_window_t, Forward> forwards;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const auto kind = event->response_type & ~0x80;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
-            return false;
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const auto it = forwards.find(key->event);
-        if (it == forwards.end())
-            return false;
-        if (it->second.until.hasExpired()) {
-            forwards.erase(it);
-            return false;
-        }
-        key->event = it->second.to;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -107,24 +72,6 @@ bool notitle(QWidget& window) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
     xcb_flush(c);
     return true;
-}
-
-void forwardlatekeys(QWidget& closing, QWidget& to) {
-    // The windows' own handles: QWidget::winId() would make native windows
-    // of a widget's children, here of a window about to go.
-    const QWindow* from = closing.windowHandle();
-    const QWindow* into = to.windowHandle();
-    if (!connection() || !from || !into)
-        return;
-    static LateKeys* late = [] {
-        auto* filter = new LateKeys;
-        qApp->installNativeEventFilter(filter);
-        return filter;
-    }();
-    // Long enough for a window manager on a busy machine to move the focus.
-    constexpr int forwardms = 1000;
-    late->forwards[static_cast<xcb_window_t>(from->winId())] = {
-        static_cast<xcb_window_t>(into->winId()), QDeadlineTimer(forwardms)};
 }
 
 void requestkeyboard(QWidget& window) {
