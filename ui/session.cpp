@@ -106,6 +106,16 @@ const Session::Window* Session::windowof(const QObject* receiver) const {
     return nullptr;
 }
 
+bool Session::iswindow(const QObject* receiver) const {
+    const Window* w = windowof(receiver);
+    return w && w->widget == receiver;
+}
+
+bool Session::undermodal(const QObject* receiver) const {
+    const Window* w = modals_.empty() ? nullptr : windowof(receiver);
+    return w && w->widget != modals_.back();
+}
+
 // Where the keyboard belongs: the newest modal window, or the main one.
 const Session::Window* Session::keyboardwindow() const {
     return windowof(modals_.empty() ? main_ : modals_.back());
@@ -122,18 +132,15 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Close: {
-        const Window* w = ending_ || modals_.empty() ? nullptr : windowof(receiver);
-        return ending_ || (w && w->widget != modals_.back());
-    }
+    case QEvent::Close:
+        return ending_ || undermodal(receiver);
     // A window under a modal one was made active or raised anyway (a click
     // on it, a window manager that keeps no dialog above its owner): the
     // modal window goes back on top, with the keyboard, once the window
     // manager is done; and again a moment later if need be, since one may
     // act on the click once more as the button comes up (twm).
     case QEvent::WindowActivate:
-        if (const Window* w = modals_.empty() ? nullptr : windowof(receiver);
-            w && w->widget == receiver && w->widget != modals_.back()) {
+        if (iswindow(receiver) && undermodal(receiver)) {
             constexpr int againms = 200;
             for (int ms : {0, againms})
                 QTimer::singleShot(ms, modals_.back(), [this, modal = modals_.back()] {
@@ -146,7 +153,7 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
         return false;
     case QEvent::WindowDeactivate:
         // Sent to every widget of the window; once for the window will do.
-        if (const Window* w = windowof(receiver); w && w->widget == receiver)
+        if (iswindow(receiver))
             QTimer::singleShot(0, this, &Session::recheckactive);
         return false;
     default:

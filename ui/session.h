@@ -75,6 +75,10 @@ private:
         KeyTarget* keys;
     };
     const Window* windowof(const QObject* receiver) const;
+    // Whether `receiver` is one of the program's windows itself, not a
+    // control in it; whether it is in a window under the modal one.
+    bool iswindow(const QObject* receiver) const;
+    bool undermodal(const QObject* receiver) const;
     const Window* keyboardwindow() const;
     bool routekey(QObject* receiver, QKeyEvent& key);
     void recheckactive();
