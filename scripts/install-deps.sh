@@ -32,8 +32,9 @@ testonly=(
   xvfb xauth xdotool x11-utils imagemagick wmctrl
   # ... under the window managers of the common desktops, and others
   openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
-  # ... and on native Wayland: a headless compositor, its keys
-  sway wtype
+  # ... and on native Wayland: headless compositors (sway, GNOME's mutter,
+  # KDE's kwin), sway's keys, and weston, which leaves the title bar to Qt
+  sway wtype kwin-wayland weston
   # ... read through AT-SPI, as a screen reader reads them
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # ... and heard through Orca, the screen reader

@@ -1,8 +1,8 @@
 """The one harness for the real binary: a private desktop for end-to-end
 tests and benchmarks, read as a screen reader reads it.
 
-Xvfb with the window manager of the test's choosing (or sway's headless
-Wayland), the accessibility bus on the session bus the test runs under
+Xvfb with the window manager of the test's choosing, or a Wayland
+compositor's headless backend (sway, mutter, kwin_wayland), the accessibility bus on the session bus the test runs under
 (dbus-run-session), the game started on it, keys typed as a keyboard types
 them, the mouse, the window's pixels, and the game's windows and labels
 read back through AT-SPI; Orca, the screen reader, where a test wants it.
@@ -113,6 +113,10 @@ def find(acc, predicate):
 
 
 class Desktop:
+    # A pointer the tests can move and click with (xdotool's).
+    pointer = True
+    wayland = False
+
     def __init__(self, wm="openbox", accessibility=True):
         self.wm = wm
         self.accessibility = accessibility
@@ -230,6 +234,10 @@ class Desktop:
 
     def ewmh(self):
         return WINDOW_MANAGERS[self.wm][1]
+
+    def closes_on_request(self):
+        """Whether the window manager closes a window when asked (its close box)."""
+        return self.ewmh()
 
     def has_keyboard(self, game, window, id):
         """Qt's active window (as AT-SPI shows it) and the X server's focus."""
@@ -489,7 +497,211 @@ def expect(what, actual, wanted):
         raise Failure(f"{what}: {actual!r}, wanted {wanted!r}")
 
 
-class SwayDesktop(Desktop):
+class WaylandDesktop(Desktop):
+    """Native Wayland on a compositor's headless backend: no X server for the
+    game, and no pointer the tests can move (a check that would click
+    presses through AT-SPI instead).
+
+    The base knows the game's windows as AT-SPI shows them, by their names,
+    and closes the focused one by the compositor's own binding (Alt+F4);
+    a compositor with a window list of its own (sway) answers from that.
+    Keys go through `_key(name, down)`, each compositor's own way.
+    """
+
+    pointer = False
+    wayland = True
+
+    def __init__(self, name):
+        super().__init__(name)
+
+    def ewmh(self):
+        return False
+
+    def closes_on_request(self):
+        return True
+
+    def _start(self):
+        self.need_accessibility()
+        self._start_compositor()
+        self._start_accessibility()
+        # The first key of a new keyboard is lost: a Shift goes first.
+        self._key("shift", True)
+        self._key("shift", False)
+
+    def _socket(self, runtime, name):
+        """Waits for the compositor's socket; the game and tools get its full path."""
+        path = os.path.join(runtime, name)
+        wait_for(f"{self.wm}'s socket {path}", lambda: os.path.exists(path), timeout=30)
+        self.env["WAYLAND_DISPLAY"] = path
+        return path
+
+    def _log(self):
+        return open(os.path.join(self.workdir, f"{self.wm}.log"), "w")
+
+    def _own_folders(self):
+        """The compositor's settings and caches in the desktop's folder,
+        not the player's home."""
+        return {"HOME": self.workdir,
+                "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"),
+                "XDG_CACHE_HOME": os.path.join(self.workdir, "cache")}
+
+    def _log_tail(self):
+        with open(os.path.join(self.workdir, f"{self.wm}.log"), errors="replace") as f:
+            return f.read()[-1500:]
+
+    def _game_windows(self):
+        """The game's showing windows, from every game on the bus."""
+        out = []
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "tarvik":
+                app.clear_cache()
+                out += [w for w in app if w is not None
+                        and w.getState().contains(pyatspi.STATE_SHOWING)]
+        return out
+
+    def window_ids(self, title):
+        return [w.name for w in self._game_windows() if w.name == title]
+
+    def other_windows(self, game):
+        return [w.name for w in game.windows() if w.name != game.board_id]
+
+    def focused_window(self):
+        return next((w.name for w in self._game_windows()
+                     if w.getState().contains(pyatspi.STATE_ACTIVE)), "")
+
+    def has_keyboard(self, game, window, id):
+        return game.is_active(window)
+
+    def size(self, window):
+        w = next(w for w in self._game_windows() if w.name == window)
+        extents = w.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        return extents.width, extents.height
+
+    def close_window(self, window):
+        wait_for(f"{window!r} to have the keyboard", lambda: self.focused_window() == window)
+        self.keys("alt+F4")
+
+    def keys(self, *keys, delay_ms=30):
+        for key in keys:
+            *mods, name = key.split("+")
+            for m in mods:
+                self._key(m, True)
+            self._key(name, True)
+            self._key(name, False)
+            for m in reversed(mods):
+                self._key(m, False)
+            time.sleep(delay_ms / 1000)
+
+    def type(self, text, delay_ms=30):
+        self.keys(*("space" if c == " " else c for c in text), delay_ms=delay_ms)
+
+
+# X keysyms of the keys the tests type, for compositors that take keysyms.
+KEYSYMS = {"Escape": 0xff1b, "Return": 0xff0d, "Tab": 0xff09, "BackSpace": 0xff08,
+           "space": 0x20, "alt": 0xffe9, "shift": 0xffe1, "ctrl": 0xffe3, "F4": 0xffc1}
+
+
+class MutterDesktop(WaylandDesktop):
+    """GNOME's compositor, mutter, headless: keys through its remote-desktop
+    D-Bus interface, as GNOME's own remote desktop sends them."""
+
+    def __init__(self):
+        super().__init__("mutter_wayland")
+
+    def _start_compositor(self):
+        need("mutter")
+        from gi.repository import Gio
+        self.spawn(["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
+                    "1280x1024", "--wayland-display", "wayland-tarvik"],
+                   env=dict(self.env, **self._own_folders()), stdout=self._log(),
+                   stderr=subprocess.STDOUT)
+        self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+
+        def proxy(path, interface):
+            return Gio.DBusProxy.new_sync(bus, Gio.DBusProxyFlags.DO_NOT_AUTO_START, None,
+                                          "org.gnome.Mutter.RemoteDesktop", path, interface, None)
+
+        # A proxy made before mutter owns its name stays without an owner.
+        def session():
+            remote = proxy("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop")
+            return remote.call_sync("CreateSession", None, Gio.DBusCallFlags.NONE, 5000,
+                                    None).unpack()[0]
+        try:
+            path = wait_for("mutter's remote desktop", session, timeout=30)
+        except Failure as e:
+            raise Failure(f"{e}; mutter's log ends: {self._log_tail()!r}")
+        self.session = proxy(path, "org.gnome.Mutter.RemoteDesktop.Session")
+        self.session.call_sync("Start", None, Gio.DBusCallFlags.NONE, 5000, None)
+
+    def _key(self, name, down):
+        from gi.repository import GLib, Gio
+        keysym = KEYSYMS.get(name, ord(name.lower()) if len(name) == 1 else None)
+        if keysym is None:
+            raise Failure(f"no keysym for {name!r}")
+        self.session.call_sync("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, down)),
+                               Gio.DBusCallFlags.NONE, 5000, None)
+
+
+# Linux key codes (US layout) of the keys the tests type.
+KEYCODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "shift": 42,
+            "alt": 56, "space": 57, "F4": 62,
+            **{d: 2 + i for i, d in enumerate("1234567890")},
+            **{c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
+               for code, c in enumerate(row, first)}}
+
+
+class KwinDesktop(WaylandDesktop):
+    """KDE's compositor, kwin_wayland, on its virtual backend: keys through
+    its fake-input protocol (kwin_keys.py)."""
+
+    def __init__(self):
+        super().__init__("kwin_wayland")
+
+    def _start_compositor(self):
+        need("kwin_wayland")
+        # The installed binary carries a file capability, which a sandbox
+        # may refuse to start; a plain copy has none.
+        kwin = os.path.join(self.workdir, "kwin_wayland")
+        shutil.copyfile(shutil.which("kwin_wayland"), kwin)
+        os.chmod(kwin, 0o755)
+        # KWin offers fake input only to a program whose desktop entry asks
+        # for it, found by the program's path: the helper runs as a copy of
+        # Python of its own (Debian lists Python itself as an application),
+        # named in an entry that only this KWin reads.
+        keys = os.path.join(self.workdir, "tarvik-test-keys")
+        shutil.copyfile(os.path.realpath(sys.executable), keys)
+        os.chmod(keys, 0o755)
+        data = os.path.join(self.workdir, "kwin-data")
+        os.makedirs(os.path.join(data, "applications"))
+        with open(os.path.join(data, "applications", "tarvik-test-keys.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test keys\nNoDisplay=true\n"
+                    f"Exec={keys}\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        env = dict(self.env, **self._own_folders(), XDG_DATA_HOME=data)
+        self.spawn([kwin, "--virtual", "--width", "1280", "--height", "1024",
+                    "--socket", "wayland-tarvik"], env=env, stdout=self._log(),
+                   stderr=subprocess.STDOUT)
+        socket = self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
+        self.keyboard = self.spawn([keys, os.path.join(HERE, "kwin_keys.py"), socket],
+                                   env=dict(self.env, PYTHONHOME=sys.prefix),
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True)
+        ready = self.keyboard.stdout.readline().strip()
+        if ready != "ready":
+            raise Failure(f"no keyboard on KWin: {ready or self.keyboard.stdout.read()!r}")
+
+    def _key(self, name, down):
+        code = KEYCODES.get(name if len(name) > 1 else name.lower())
+        if code is None:
+            raise Failure(f"no key code for {name!r}")
+        self.keyboard.stdin.write(f"{code} {int(down)}\n")
+        self.keyboard.stdin.flush()
+        answer = self.keyboard.stdout.readline().strip()
+        if answer != "done":
+            raise Failure(f"KWin's keyboard: {answer!r}")
+
+
+class SwayDesktop(WaylandDesktop):
     """Native Wayland: sway's headless backend, keys by wtype, windows by swaymsg.
 
     sway refuses to run as root, so as root it runs as the unprivileged user
@@ -695,9 +907,14 @@ class Solver:
         return False
 
 
+WAYLAND_DESKTOPS = {"sway": SwayDesktop, "mutter_wayland": MutterDesktop,
+                    "kwin_wayland": KwinDesktop}
+
+
 def make(wm):
-    """The desktop to test on: an X11 window manager's (or none), or "sway"."""
-    return SwayDesktop() if wm == "sway" else Desktop(wm)
+    """The desktop to test on: an X11 window manager's (or none), or a
+    Wayland compositor's (WAYLAND_DESKTOPS)."""
+    return WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else Desktop(wm)
 
 
 def run_checks(checks, arguments=(), setup=None):

@@ -32,6 +32,7 @@ def class_matches_the_desktop_entry(desktop, binary, entry):
 
 def dialogs_stay_out_of_the_taskbar(desktop, binary, entry):
     game = desktop.start_game(binary)
+    game.await_keyboard()
     for opener, closer in (("alt+g", "Escape"), ("alt+i", "Escape")):
         desktop.keys(opener)
         window = wait_for("the dialog's window", lambda: desktop.other_windows(game))[0]

@@ -26,7 +26,7 @@ def alt_e(desktop, binary):
 def exit_button(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
-    if desktop.wm == "sway":  # no pointer to move there: a screen reader's press
+    if not desktop.pointer:  # no pointer to move there: a screen reader's press
         game.press(game.board, "Exit")
     else:
         desktop.click(game.board_id, *EXIT_BUTTON)

@@ -93,7 +93,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
     game.await_keyboard()
     for opener, title in (("alt+i", ""), ("alt+g", GIVE_UP)):
         ways = ["Escape", "Return", "screen reader"]
-        if desktop.ewmh() or desktop.wm == "sway":  # window managers that close on request
+        if desktop.closes_on_request():
             ways.append("close box")
         for way in ways:
             if opener == "alt+i":

@@ -22,6 +22,7 @@ def spaced(answer):
 def windows_say_what_they_are(desktop, binary):
     game = desktop.start_game(binary)
     expect("the board's role", game.board.getRoleName(), "frame")
+    game.await_keyboard()
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: (game.dialogs() or [None])[0])
     expect("its role", dialog.getRoleName(), "dialog")

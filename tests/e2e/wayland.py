@@ -1,26 +1,40 @@
-"""The game on native Wayland (sway's headless backend): it starts on Qt's
-Wayland platform without a word on stderr, under its application id and at
-its size (exit_paths.py tries every way out there too).
+"""The game on native Wayland (sway, GNOME's mutter, KDE's kwin_wayland):
+it starts on Qt's Wayland platform without a word on stderr, under its
+application id and at its size (exit_paths.py tries every way out there
+too).
 
-Usage: wayland.py GAME APP_ID
+Usage: wayland.py GAME APP_ID [--wm sway|mutter_wayland|kwin_wayland]
 """
 
 import argparse
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Checks, SwayDesktop, expect, wait_for  # noqa: E402
+from desktop import FACTS, WAYLAND_DESKTOPS, Checks, expect, make, wait_for  # noqa: E402
 
 
 def starts_natively_and_quietly(desktop, binary, app_id):
+    # What the game asks of the compositor, as Wayland's own trace shows it.
+    game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
+    size = FACTS["board_size"]
+    expect("the board's size", desktop.size(game.board_id), (size["width"], size["height"]))
+    game.quit()
+    trace = game.stderr()
+    expect("the app id asked for", re.findall(r'xdg_toplevel@\d+\.set_app_id\("(.*?)"\)', trace),
+           [app_id])
+    # And without the trace, nothing at all on stderr.
+    game = desktop.start_game(binary)
+    game.quit()
+    expect("stderr", game.stderr(), "")
+
+
+def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
     game = desktop.start_game(binary)
     window = desktop.window(game.board_id)
     expect("the app id", window.get("app_id"), app_id)
     expect("not through XWayland", window.get("shell"), "xdg_shell")
-    # At its size, with no title bar of Qt's own inside: sway draws it.
-    size = FACTS["board_size"]
-    expect("the board's size", desktop.size(game.board_id), (size["width"], size["height"]))
     # The About box has no title (no more than a space), not the program's name.
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: desktop.other_windows(game))
@@ -28,17 +42,22 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
     game.quit()
-    expect("stderr", game.stderr(), "")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     parser.add_argument("app_id")
+    parser.add_argument("--wm", default="sway", choices=sorted(WAYLAND_DESKTOPS))
     args = parser.parse_args()
-    with SwayDesktop() as desktop:
+    with make(args.wm) as desktop:
         checks = Checks(desktop)
-        for check in (starts_natively_and_quietly,):
+        run = [starts_natively_and_quietly]
+        # Where the compositor has a window list to ask (sway's), what it
+        # was told is checked there too.
+        if hasattr(desktop, "window"):
+            run.append(the_compositor_sees_the_app_id_and_no_about_title)
+        for check in run:
             checks(check.__name__.replace("_", " "), check, desktop, args.game, args.app_id)
     checks.finish()
 
