@@ -30,6 +30,9 @@ Session::Session()
         QCoreApplication::exit(status);
     };
     qApp->installEventFilter(this);
+    // A window manager that started, went away or gave way to another has
+    // moved the windows, and the keyboard focus went with them.
+    platform::watchwindowmanager(*this, [this] { keyboardback(); });
 }
 
 Session::~Session() {
@@ -211,6 +214,14 @@ void Session::recheckactive() {
             QApplication::setActiveWindow(w.widget);
             return;
         }
+}
+
+void Session::keyboardback() {
+    const Window* w = keyboardwindow();
+    if (ending_ || !w || !w->widget->isVisible())
+        return;
+    w->widget->raise();
+    platform::takekeyboard(*w->widget);
 }
 
 void endprogram(int status) {

@@ -82,6 +82,8 @@ private:
     const Window* keyboardwindow() const;
     bool routekey(QObject* receiver, QKeyEvent& key);
     void recheckactive();
+    // The window that should have the keyboard goes on top and asks for it.
+    void keyboardback();
 
     std::vector<Window> windows_;
     std::vector<QWidget*> modals_; // the newest last

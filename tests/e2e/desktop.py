@@ -219,7 +219,7 @@ class Desktop:
         wm = None
         while time.monotonic() < deadline:
             if wm is None or wm.poll() is not None:
-                wm = self.spawn(argv, stdout=log, stderr=log)
+                wm = self.wm_process = self.spawn(argv, stdout=log, stderr=log)
             if not ewmh:
                 time.sleep(0.5)
                 if wm.poll() is None:

@@ -21,5 +21,9 @@ bool notitle(QWidget&) {
 void requestkeyboard(QWidget& window) {
     window.activateWindow();
 }
+void takekeyboard(QWidget& window) {
+    window.activateWindow();
+}
+void watchwindowmanager(QObject&, std::function<void()>) {}
 
 } // namespace ui::platform

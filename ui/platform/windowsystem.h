@@ -4,6 +4,9 @@
 // they do nothing and answer as if nothing were amiss.
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace ui::platform {
@@ -27,5 +30,14 @@ bool notitle(QWidget& window);
 // focus out itself (a new window, the owner of a closed one), and Qt's
 // request there would only ask the compositor for a token it never uses.
 void requestkeyboard(QWidget& window);
+
+// Takes the keyboard for `window` whoever manages the windows now, or
+// none: for after the window manager changed (below).
+void takekeyboard(QWidget& window);
+
+// Calls `changed`, from the event loop, each time a window manager takes
+// the program's windows in or lets them go: one started, replaced by
+// another, or gone (it exited or was killed). Until `owner` goes.
+void watchwindowmanager(QObject& owner, std::function<void()> changed);
 
 } // namespace ui::platform

@@ -1,12 +1,15 @@
 #include "ui/platform/windowsystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace ui::platform {
 
@@ -77,6 +80,86 @@ bool notitle(QWidget& window) {
 void requestkeyboard(QWidget& window) {
     if (onx11())
         window.activateWindow();
+}
+
+void takekeyboard(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // Qt asks the window manager when the root window says one runs, and
+    // one killed leaves that said; a new one may refuse a program the
+    // focus it has not seen given. The program sets the focus itself, as
+    // Qt does at a start with none, and tells the window manager too.
+    window.activateWindow();
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+namespace {
+
+// A window manager takes a window in by moving it into a frame of its own,
+// and lets it go by moving it back onto the root window (the X server does
+// that for one that died). A window already on the screen is unmapped and
+// mapped again on the way, and the keyboard focus is lost with it; it can
+// be given back once the window can be seen again, which its first
+// exposure after the move tells (a new window manager maps its frame
+// after the window inside). A window's first showing is taken care of
+// where it is shown.
+class WindowManagerWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    WindowManagerWatch(QObject& owner, std::function<void()> changed)
+        : QObject(&owner)
+        , changed_(std::move(changed)) {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~WindowManagerWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        constexpr std::uint8_t sentbyclient = 0x80;
+        const auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & ~sentbyclient) {
+        case XCB_REPARENT_NOTIFY: {
+            const xcb_window_t w =
+                reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+            if (shown_.contains(w))
+                moved_.insert(w);
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            shown_.insert(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            break;
+        case XCB_EXPOSE:
+            if (moved_.erase(reinterpret_cast<const xcb_expose_event_t*>(event)->window))
+                // Once Qt has seen the event too.
+                QTimer::singleShot(0, this, changed_);
+            break;
+        case XCB_DESTROY_NOTIFY: {
+            const xcb_window_t w =
+                reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+            shown_.erase(w);
+            moved_.erase(w);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+    std::set<xcb_window_t> shown_; // mapped once
+    std::set<xcb_window_t> moved_; // reparented since, not yet seen again
+};
+
+} // namespace
+
+void watchwindowmanager(QObject& owner, std::function<void()> changed) {
+    if (connection())
+        new WindowManagerWatch(owner, std::move(changed));
 }
 
 } // namespace ui::platform
