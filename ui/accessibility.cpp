@@ -3,11 +3,14 @@
 #include "ui/button.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr const char* concealedproperty = "tarvikConcealed";
 constexpr const char* pictureproperty = "tarvikPicture";
+constexpr const char* withdrawnproperty = "tarvikWithdrawn";
 
 bool concealed(const QObject* object) {
     return object && object->property(concealedproperty).toBool();
@@ -98,7 +102,37 @@ public:
     }
 };
 
+// The program as assistive technology sees it: its windows but those
+// withdrawn, which Qt would list for as long as they exist.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> all = windows();
+        return index >= 0 && index < all.size() ? all[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(windows().indexOf(child));
+    }
+
+private:
+    // As Qt lists them: the top-level windows but pop-ups and desktops.
+    static QList<QAccessibleInterface*> windows() {
+        QList<QAccessibleInterface*> out;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->type() == Qt::Popup || w->type() == Qt::Desktop)
+                continue;
+            QAccessibleInterface* root = w->accessibleRoot();
+            if (root && root->object() && !root->object()->property(withdrawnproperty).toBool())
+                out.append(root);
+        }
+        return out;
+    }
+};
+
 QAccessibleInterface* factory(const QString& classname, QObject* object) {
+    if (object == qApp)
+        return new ApplicationAccessible;
     if (classname == QLatin1String(Button::staticMetaObject.className()))
         return new ButtonAccessible(static_cast<Button*>(object));
     // The windows built from layouts, named rather than included: windows
@@ -136,7 +170,7 @@ void filterupdates(QAccessibleEvent* event) {
 
 // Drops the interface Qt may have made for `control` before its property
 // was set, so that the next one asked for is the factory's.
-template <class Ours> void renew(QWidget* control) {
+template <class Ours> void renew(QObject* control) {
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
     if (told && !dynamic_cast<Ours*>(told))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
@@ -147,6 +181,12 @@ template <class Ours> void renew(QWidget* control) {
 void installaccessibility() {
     static const bool installed = (QAccessible::installFactory(factory), true);
     Q_UNUSED(installed);
+    // Qt may have made the program's own before there was a factory.
+    renew<ApplicationAccessible>(qApp);
+}
+
+void withdraw(QWidget& window) {
+    window.setProperty(withdrawnproperty, true);
 }
 
 Announcer::Announcer(QWidget* window)

@@ -15,6 +15,12 @@ namespace ui {
 // window too). Once is enough; again does nothing.
 void installaccessibility();
 
+// Takes a closed window out of the program's windows as assistive
+// technology lists them, at once, though the window lingers hidden a
+// while longer (keys on their way to it go on to the window that has the
+// keyboard now).
+void withdraw(QWidget& window);
+
 // A dialog's controls in the order the eye reads them: line by line from
 // the top, left to right within a line, whatever the order of its table
 // (the lost dialog lists its answer digits right to left). Controls whose

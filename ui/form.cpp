@@ -111,6 +111,7 @@ void Form::retire() {
     // keyboard now (the session), so it stays a moment, hidden; deleted at
     // once, those keys would be lost.
     constexpr int lingerms = 1000;
+    withdraw(*this);
     hide();
     QTimer::singleShot(lingerms, this, &QObject::deleteLater);
 }

@@ -1,7 +1,7 @@
 """What a screen reader finds on the accessibility bus: the board a frame,
 each dialog a modal dialog whose description says what it shows (the answer
-digits left to right), the About box named, and the lost dialog's labels in
-reading order.
+digits left to right), the About box named, the lost dialog's labels in
+reading order, and no closed window.
 
 Usage: screen_reader.py GAME [--wm NAME]
 """
@@ -127,8 +127,29 @@ def out_of_sight_tells_nothing(desktop, binary):
     game.quit()
 
 
+def closed_windows_leave_at_once(desktop, binary):
+    """A closed dialog is gone from the program's windows as a screen
+    reader lists them, hidden or not, as soon as it closes."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+
+    def listed(name):
+        game.app.clear_cache()
+        return [w for w in game.app if w is not None and w.name == name]
+    desktop.keys("alt+i")
+    wait_for("the About box", lambda: listed("About Tarvik"))
+    desktop.keys("Escape", "alt+i", delay_ms=100)
+    wait_for("the second About box", lambda: game.dialogs())
+    expect("About boxes listed", len(listed("About Tarvik")), 1)
+    desktop.keys("Escape")
+    wait_for("the About box to close", lambda: not game.dialogs())
+    expect("About boxes listed once it closed", len(listed("About Tarvik")), 0)
+    game.quit()
+
+
 def main():
-    run_checks((windows_say_what_they_are, out_of_sight_tells_nothing))
+    run_checks((windows_say_what_they_are, out_of_sight_tells_nothing,
+                closed_windows_leave_at_once))
 
 
 if __name__ == "__main__":
