@@ -5,6 +5,8 @@
 #include "ui/fonts.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTimer>
 
 #include <functional>
@@ -115,6 +117,7 @@ private slots:
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
+    void standInsKeepTheirKind();
 };
 
 // Each test has a board of its own, shown and active.
@@ -446,6 +449,18 @@ void DialogTest::everyTextHasItsGlyphs() {
     }
     qInfo("the board's entry boxes are drawn in %s",
           qPrintable(QFontInfo(b->window.control("dbox(0)")->font()).family()));
+}
+
+// The gothic is drawn in a sans face and the mincho in a serif one, by the
+// Japanese faces where they are installed and by DejaVu where only it is,
+// whether or not fontconfig has its aliases. This runs with the Japanese
+// faces, and with DejaVu alone with and without the aliases.
+void DialogTest::standInsKeepTheirKind() {
+    const bool japanese = QFontDatabase::families().contains(QStringLiteral("IPAPGothic"));
+    QCOMPARE(QFontInfo(ui::font(ui::Face::gothic, 9)).family(),
+             japanese ? QStringLiteral("IPAPGothic") : QStringLiteral("DejaVu Sans"));
+    QCOMPARE(QFontInfo(ui::font(ui::Face::mincho, 9)).family(),
+             japanese ? QStringLiteral("IPAPMincho") : QStringLiteral("DejaVu Serif"));
 }
 
 QTEST_MAIN(DialogTest)
