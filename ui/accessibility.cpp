@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 #include <QWindow>
 
@@ -53,11 +54,21 @@ public:
     QStringList actionNames() const override {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
+    // A press may open a modal dialog, whose event loop would run inside
+    // this call, and the screen reader's request would have no answer
+    // until the dialog closed: the press comes next in the event loop.
     void doAction(const QString& action) override {
-        if (action == pressAction())
-            button()->press(Qt::OtherFocusReason);
-        else
+        if (action != pressAction()) {
             QAccessibleWidget::doAction(action);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            button(),
+            [b = QPointer<Button>(button())] {
+                if (b)
+                    b->press(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action != pressAction() || !button()->accesskey())

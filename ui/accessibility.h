@@ -10,9 +10,10 @@ namespace ui {
 
 // Makes the program's own accessible interfaces those Qt hands out: its
 // windows are a frame and modal dialogs (Qt reads a plain top-level widget
-// as a "filler"), and its buttons press at once, not under a modal window
-// (Qt's own would press with an animated click, late, and under a modal
-// window too). Once is enough; again does nothing.
+// as a "filler"), its buttons press as soon as the request is answered, not
+// under a modal window (Qt's own would press with an animated click, late,
+// and under a modal window too), and a closed window is not listed. Once
+// is enough; again does nothing.
 void installaccessibility();
 
 // Takes a closed window out of the program's windows as assistive

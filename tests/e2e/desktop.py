@@ -701,6 +701,35 @@ class KwinDesktop(WaylandDesktop):
             raise Failure(f"KWin's keyboard: {answer!r}")
 
 
+class WestonDesktop(WaylandDesktop):
+    """Weston, headless: it leaves the title bars to the program, as GNOME
+    does, and so shows the ones Qt draws. No keys reach it from here (a
+    check presses through AT-SPI); screenshot() takes a picture of it."""
+
+    def __init__(self):
+        super().__init__("weston")
+
+    def _start(self):
+        need("weston", "weston-screenshooter")
+        self.need_accessibility()
+        # --debug lets weston-screenshooter take its pictures.
+        self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--width=900",
+                    "--height=600", "--socket=wayland-tarvik", "--debug"],
+                   env=dict(self.env, **self._own_folders()), stdout=self._log(),
+                   stderr=subprocess.STDOUT)
+        self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
+        self._start_accessibility()
+
+    def _key(self, name, down):
+        raise Failure("no keys reach weston from these tests")
+
+    def screenshot(self, path):
+        folder = tempfile.mkdtemp(dir=self.workdir)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.move(os.path.join(folder, os.listdir(folder)[0]), path)
+
+
 class SwayDesktop(WaylandDesktop):
     """Native Wayland: sway's headless backend, keys by wtype, windows by swaymsg.
 

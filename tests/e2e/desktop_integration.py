@@ -1,7 +1,8 @@
 """The game among a desktop's other programs: its windows' X11 class is the
 one its desktop entry names, its dialogs stay out of the taskbar and the
-pager, the About box shows no title, and the command line changes nothing,
-Qt's own options included.
+pager, the About box shows no title, no window offers to maximize (nor a
+dialog to minimize), and the command line changes nothing, Qt's own options
+included.
 
 Usage: desktop_integration.py GAME DESKTOP_ENTRY [--wm NAME]
 """
@@ -9,6 +10,7 @@ Usage: desktop_integration.py GAME DESKTOP_ENTRY [--wm NAME]
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BOARD_TITLE, Failure, expect, run_checks, wait_for  # noqa: E402
@@ -49,6 +51,44 @@ def dialogs_stay_out_of_the_taskbar(desktop, binary, entry):
     game.quit()
 
 
+# Bits of _MOTIF_WM_HINTS (flags, functions, decorations): what the window
+# offers, as window managers read it.
+MWM_FUNC = {"minimize": 1 << 3, "maximize": 1 << 4}
+MWM_DECOR = {"minimize": 1 << 5, "maximize": 1 << 6}
+# Window managers whose allowed actions follow those hints; openbox, by its
+# own rule, keeps every button a window's type allows.
+HONOUR_MOTIF = ("xfwm4", "mutter", "kwin_x11", "icewm")
+
+
+def no_window_offers_to_maximize(desktop, binary, entry):
+    """No window offers maximize, and a dialog nothing but close: the
+    windows cannot be resized, and a dialog is not a window of its own to
+    minimize."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+
+    def check(what, window, refused):
+        flags, functions, decorations = (int(v, 0) for v in prop(
+            desktop, window, "_MOTIF_WM_HINTS").split(",")[:3])
+        for name in refused:
+            if functions & MWM_FUNC[name] or decorations & MWM_DECOR[name]:
+                raise Failure(f"{what} offers to {name}: {functions:#x}, {decorations:#x}")
+        if desktop.wm in HONOUR_MOTIF:
+            allowed = prop(desktop, window, "_NET_WM_ALLOWED_ACTIONS")
+            for name in refused:
+                if f"_NET_WM_ACTION_{name.upper()}" in allowed:
+                    raise Failure(f"{desktop.wm} lets {what} {name}: {allowed}")
+    check("the board", game.board_id, ["maximize"])
+    for opener in ("alt+g", "alt+i"):
+        desktop.keys(opener)
+        window = wait_for("the dialog's window", lambda: desktop.other_windows(game))[0]
+        time.sleep(0.3)  # the window manager sets its allowed actions once it manages it
+        check(f"the dialog of {opener}", window, ["minimize", "maximize"])
+        desktop.keys("Escape")
+        wait_for("the dialog to close", lambda: not game.dialogs())
+    game.quit()
+
+
 def the_command_line_changes_nothing(desktop, binary, entry):
     game = desktop.start_game(binary, args=["-qwindowtitle", "Other", "-reverse",
                                             "-platform", "offscreen", "--help", "extra"])
@@ -63,7 +103,8 @@ def the_command_line_changes_nothing(desktop, binary, entry):
 
 def main():
     run_checks((class_matches_the_desktop_entry, dialogs_stay_out_of_the_taskbar,
-                the_command_line_changes_nothing), arguments=("entry",))
+                no_window_offers_to_maximize, the_command_line_changes_nothing),
+               arguments=("entry",))
 
 
 if __name__ == "__main__":

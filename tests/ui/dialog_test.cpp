@@ -118,6 +118,7 @@ private slots:
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
     void standInsKeepTheirKind();
+    void aScreenReadersPressIsAnsweredAtOnce();
 };
 
 // Each test has a board of its own, shown and active.
@@ -449,6 +450,23 @@ void DialogTest::everyTextHasItsGlyphs() {
     }
     qInfo("the board's entry boxes are drawn in %s",
           qPrintable(QFontInfo(b->window.control("dbox(0)")->font()).family()));
+}
+
+// A press that opens a dialog has returned before the dialog is shown: a
+// screen reader waits for its request's answer, and would otherwise wait
+// until the dialog closed (its request timed out first).
+void DialogTest::aScreenReadersPressIsAnsweredAtOnce() {
+    QString opened;
+    ui::Form::answermodals([&](ui::Form& d) {
+        opened = d.objectName();
+        d.close();
+    });
+    QAccessible::queryAccessibleInterface(b->button("giveup"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened, QString());
+    QTRY_COMPARE(opened, QString("tarvikgvup"));
+    ui::Form::answermodals(nullptr);
 }
 
 // The gothic is drawn in a sans face and the mincho in a serif one, by the
