@@ -8,6 +8,9 @@ namespace ui {
 
 enum class Face { gothic, mincho };
 
+// The size of a window's own text, for controls the layout gives no size.
+constexpr qreal windowpoints = 9;
+
 // The face names as the layouts give them.
 QString facename(Face face);
 // The face by its layout name; the first call also registers the faces

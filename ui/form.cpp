@@ -21,9 +21,6 @@ namespace ui {
 
 namespace {
 
-// The window's default font, for controls the layout gives no size.
-constexpr qreal defaultpoints = 9;
-
 Qt::WindowFlags flagsfor(WindowStyle style) {
     const Qt::WindowFlags common =
         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -43,7 +40,7 @@ Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* 
     session_.add(this, this);
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.title));
-    setFont(ui::font(Face::gothic, defaultpoints));
+    setFont(ui::font(Face::gothic, windowpoints));
     setGeometry(placed(scale_.rect(window.x, window.y, window.w, window.h), owner));
     setFixedSize(size());
 

@@ -29,14 +29,21 @@ QString spoken(const QString& caption) {
 
 // Full-width forms the face cannot draw fall back to their plain forms
 // ("７" to "7"), so a machine with no Japanese face still shows a digit
-// rather than an empty box.
-QString drawable(const QString& text, const QFont& font) {
-    const QFontMetrics metrics(font);
+// rather than an empty box. Which characters a face has does not depend on
+// the size: asked at the windows' own size, which their text loads anyway,
+// the face is not loaded at each button's size before the window is shown
+// (that was a third of the board's start).
+QString drawable(const QString& text, Face face) {
+    const QFontMetrics metrics(ui::font(face, windowpoints));
     QString out;
     for (QChar c : text)
         out +=
             metrics.inFont(c) ? QString(c) : QString(c).normalized(QString::NormalizationForm_KC);
     return out;
+}
+
+Face faceof(const Control& c) {
+    return c.style & Style::mincho ? Face::mincho : Face::gothic;
 }
 
 QWidget* make(const Control& c, QWidget* parent, const Scale& scale) {
@@ -99,8 +106,7 @@ QWidget* build(const Control& c, QWidget* parent, const Scale& scale) {
     w->setObjectName(c.name);
     w->setGeometry(scale.rect(c.x, c.y, c.w, c.h));
     if (c.points > 0)
-        w->setFont(ui::font(c.style & Style::mincho ? Face::mincho : Face::gothic, c.points,
-                            c.style.testFlag(Style::italic)));
+        w->setFont(ui::font(faceof(c), c.points, c.style.testFlag(Style::italic)));
     if (c.style & Style::windowback) {
         w->setBackgroundRole(QPalette::Base);
         w->setAutoFillBackground(true);
@@ -110,7 +116,7 @@ QWidget* build(const Control& c, QWidget* parent, const Scale& scale) {
     if (c.kind == Kind::label)
         fittext(static_cast<QLabel*>(w), c.caption);
     if (c.kind == Kind::button)
-        static_cast<Button*>(w)->setCaption(c.caption, drawable(c.caption, w->font()));
+        static_cast<Button*>(w)->setCaption(c.caption, drawable(c.caption, faceof(c)));
     return w;
 }
 
