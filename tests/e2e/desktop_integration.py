@@ -1,5 +1,5 @@
 """The game among a desktop's other programs: its windows' X11 class is the
-one its desktop entry names, its dialogs stay out of the taskbar and the
+one its desktop entry names, the board has its icon, its dialogs stay out of the taskbar and the
 pager, the About box shows no title, no window offers to maximize (nor a
 dialog to minimize), and the command line changes nothing, Qt's own options
 included.
@@ -29,6 +29,9 @@ def class_matches_the_desktop_entry(desktop, binary, entry):
     # WM_CLASS is "instance", "class": the class is what docks match.
     cls = prop(desktop, game.board_id, "WM_CLASS").split(",")[-1].strip().strip('"')
     expect("the board's X11 class", cls, wanted.group(1))
+    # The icon docks and title bars show, set once the board is up.
+    wait_for("the board's icon", lambda: "Icon (32 x 32)" in desktop.run(
+        ["xprop", "-id", game.board_id, "_NET_WM_ICON"]).stdout)
     game.quit()
 
 

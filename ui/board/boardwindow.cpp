@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
@@ -66,7 +67,10 @@ BoardWindow::BoardWindow(std::unique_ptr<game::RandomSource> random, std::uint64
     , disp_(array<QLabel, game::maxtries>("disp"))
     , tdsp_(control<QLineEdit>("tdsp"))
     , announcer_(new Announcer(this)) {
-    setWindowIcon(programicon());
+    // Decoding the icon's pictures would hold up the board's first showing
+    // by a few milliseconds; the window manager takes the icon as well a
+    // moment later, once the event loop runs.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(programicon()); });
     for (int i = 0; i < game::answerlength; ++i)
         dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
     for (int k = 0; k < game::maxtries; ++k)
