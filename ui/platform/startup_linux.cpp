@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -90,11 +91,17 @@ bool reachable(std::string path) {
 }
 
 void checkx11() {
-    const QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
+    if (qEnvironmentVariable("DISPLAY").isEmpty())
         cannotstart(QStringLiteral(
             "no display to show the game on (DISPLAY is not set); start it from a graphical "
             "desktop session, or under a virtual one such as xvfb-run"));
+}
+
+// Why Qt could not connect to the X server: the display named is asked
+// again only once Qt has failed, so a start that works makes one
+// connection, Qt's own.
+void x11failed() {
+    const QString display = qEnvironmentVariable("DISPLAY");
     // libxcb writes a refusing server's reason straight to stderr; the
     // player gets one line of ours instead.
     const int err = ::dup(STDERR_FILENO);
@@ -106,24 +113,22 @@ void checkx11() {
     ::dup2(err, STDERR_FILENO);
     ::close(err);
     ::close(null);
-    if (!failed)
-        return;
-    // A local server whose socket answers turned this user away; one that
-    // does not answer is not there.
-    char* host = nullptr;
-    int number = 0;
-    if (xcb_parse_display(nullptr, &host, &number, nullptr) && host && !*host) {
+    if (failed) {
+        // A local server whose socket answers turned this user away; one
+        // that does not answer is not there.
+        char* host = nullptr;
+        int number = 0;
+        const bool local = xcb_parse_display(nullptr, &host, &number, nullptr) && host && !*host;
+        std::free(host);
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (reachable("@" + socket) || reachable(socket)) {
-            std::free(host);
+        if (local && (reachable("@" + socket) || reachable(socket)))
             cannotstart(QStringLiteral("the X server of display %1 refused this user; check its "
                                        "authorization (XAUTHORITY, xhost)")
                             .arg(display));
-        }
+        cannotstart(QStringLiteral("cannot reach the X display %1; check that its server is "
+                                   "running")
+                        .arg(display));
     }
-    std::free(host);
-    cannotstart(QStringLiteral("cannot reach the X display %1; check that its server is running")
-                    .arg(display));
 }
 
 void checkwayland() {
@@ -179,6 +184,41 @@ void chooseplatform() {
         notinstalled(platform);
 }
 
+// What the window system's libraries write to stderr themselves while the
+// platform starts (Xlib's "Authorization required..." for a server that
+// refuses the user) is held in memory too, and written out only if the
+// start succeeds.
+int realstderr = -1;
+
+void holdstderr() {
+    const int held = ::memfd_create("tarvik-startup", MFD_CLOEXEC);
+    if (held < 0)
+        return;
+    std::fflush(stderr);
+    realstderr = ::dup(STDERR_FILENO);
+    ::dup2(held, STDERR_FILENO);
+    ::close(held);
+}
+
+// Puts stderr back; what was held is written out if `keep`.
+void releasestderr(bool keep) {
+    if (realstderr < 0)
+        return;
+    std::fflush(stderr);
+    const int held = ::dup(STDERR_FILENO);
+    ::dup2(realstderr, STDERR_FILENO);
+    ::close(realstderr);
+    realstderr = -1;
+    if (keep) {
+        char buffer[4096];
+        ::lseek(held, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;)
+            if (::write(STDERR_FILENO, buffer, std::size_t(n)) != n)
+                break;
+    }
+    ::close(held);
+}
+
 struct Held {
     QtMsgType type;
     QByteArray file, function, category;
@@ -201,6 +241,9 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
             {type, context.file, context.function, context.category, context.line, text});
         return;
     }
+    releasestderr(false);
+    if (platform == QLatin1String("xcb"))
+        x11failed();
     // Qt's last word says what failed, in its first line.
     const QString qt = text.section(u'\n', 0, 0).trimmed();
     cannotstart(QStringLiteral("Qt's platform plugin \"%1\" could not be started%2; reinstalling "
@@ -218,9 +261,11 @@ void checkstartup() {
     else if (platform == QLatin1String("wayland"))
         checkwayland();
     qInstallMessageHandler(holdstartup);
+    holdstderr();
 }
 
 void startupdone() {
+    releasestderr(true);
     qInstallMessageHandler(nullptr);
     for (const Held& m : std::exchange(held(), {})) {
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
