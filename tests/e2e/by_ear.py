@@ -33,10 +33,13 @@ def end(game, orca):
     """With a screen reader listening, Qt holds each key until the reader
     has answered; a key still unanswered as the program ends is left over
     (Qt's copy of it, which LeakSanitizer reports). So these games end by
-    the close box, once Orca has been quiet a while (the game may be slow
-    to take its answers, under the sanitizers most)."""
+    a screen reader's press of Exit, which is no key (where the close box
+    is a key, Alt+F4 on GNOME, it would be one), once Orca has been quiet a
+    while (the game may be slow to take its answers, under the sanitizers
+    most)."""
     orca.await_quiet(seconds=1.5)
-    game.close()
+    game.press(game.board, "Exit")
+    game.expect_exit()
 
 
 def start(desktop, orca, binary):
