@@ -86,10 +86,11 @@ void takekeyboard(QWidget& window) {
     xcb_connection_t* c = connection();
     if (!c)
         return;
-    // Qt asks the window manager when the root window says one runs, and
-    // one killed leaves that said; a new one may refuse a program the
-    // focus it has not seen given. The program sets the focus itself, as
-    // Qt does at a start with none, and tells the window manager too.
+    // Qt asks the window manager whenever the root window says one runs,
+    // and one that was killed leaves that said; one that has just taken
+    // over may give the focus to no window at all. So the program sets the
+    // focus itself, as Qt does at a start with none, and asks the window
+    // manager too.
     window.activateWindow();
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
                         XCB_CURRENT_TIME);
