@@ -115,7 +115,6 @@ def find(acc, predicate):
 class Desktop:
     # A pointer the tests can move and click with (xdotool's).
     pointer = True
-    wayland = False
 
     def __init__(self, wm="openbox", accessibility=True):
         self.wm = wm
@@ -509,10 +508,8 @@ class WaylandDesktop(Desktop):
     """
 
     pointer = False
-    wayland = True
-
-    def __init__(self, name):
-        super().__init__(name)
+    # One keyboard for the desktop's life, whose first key is lost.
+    lasting_keyboard = True
 
     def ewmh(self):
         return False
@@ -524,26 +521,26 @@ class WaylandDesktop(Desktop):
         self.need_accessibility()
         self._start_compositor()
         self._start_accessibility()
-        # The first key of a new keyboard is lost: a Shift goes first.
-        self._key("shift", True)
-        self._key("shift", False)
+        if self.lasting_keyboard:  # a Shift goes first
+            self._key("shift", True)
+            self._key("shift", False)
 
-    def _socket(self, runtime, name):
-        """Waits for the compositor's socket; the game and tools get its full path."""
-        path = os.path.join(runtime, name)
+    def _spawn_compositor(self, argv, **env):
+        """Starts the compositor on the socket "wayland-tarvik" of the
+        desktop's runtime folder, with its settings and caches in the
+        desktop's folder, not the player's home; the game and the tools get
+        the socket's full path, which is returned."""
+        self.spawn(argv, env=dict(self.env, HOME=self.workdir,
+                                  XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
+                                  XDG_CACHE_HOME=os.path.join(self.workdir, "cache"), **env),
+                   stdout=self._log(), stderr=subprocess.STDOUT)
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
         wait_for(f"{self.wm}'s socket {path}", lambda: os.path.exists(path), timeout=30)
         self.env["WAYLAND_DISPLAY"] = path
         return path
 
     def _log(self):
         return open(os.path.join(self.workdir, f"{self.wm}.log"), "w")
-
-    def _own_folders(self):
-        """The compositor's settings and caches in the desktop's folder,
-        not the player's home."""
-        return {"HOME": self.workdir,
-                "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"),
-                "XDG_CACHE_HOME": os.path.join(self.workdir, "cache")}
 
     def _log_tail(self):
         with open(os.path.join(self.workdir, f"{self.wm}.log"), errors="replace") as f:
@@ -611,11 +608,9 @@ class MutterDesktop(WaylandDesktop):
     def _start_compositor(self):
         need("mutter")
         from gi.repository import Gio
-        self.spawn(["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
-                    "1280x1024", "--wayland-display", "wayland-tarvik"],
-                   env=dict(self.env, **self._own_folders()), stdout=self._log(),
-                   stderr=subprocess.STDOUT)
-        self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
+        self._spawn_compositor(["mutter", "--wayland", "--headless", "--no-x11",
+                                "--virtual-monitor", "1280x1024", "--wayland-display",
+                                "wayland-tarvik"])
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
 
         def proxy(path, interface):
@@ -677,11 +672,8 @@ class KwinDesktop(WaylandDesktop):
         with open(os.path.join(data, "applications", "tarvik-test-keys.desktop"), "w") as f:
             f.write("[Desktop Entry]\nType=Application\nName=Test keys\nNoDisplay=true\n"
                     f"Exec={keys}\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
-        env = dict(self.env, **self._own_folders(), XDG_DATA_HOME=data)
-        self.spawn([kwin, "--virtual", "--width", "1280", "--height", "1024",
-                    "--socket", "wayland-tarvik"], env=env, stdout=self._log(),
-                   stderr=subprocess.STDOUT)
-        socket = self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
+        socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
+                                         "--socket", "wayland-tarvik"], XDG_DATA_HOME=data)
         self.keyboard = self.spawn([keys, os.path.join(HERE, "kwin_keys.py"), socket],
                                    env=dict(self.env, PYTHONHOME=sys.prefix),
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -706,19 +698,17 @@ class WestonDesktop(WaylandDesktop):
     does, and so shows the ones Qt draws. No keys reach it from here (a
     check presses through AT-SPI); screenshot() takes a picture of it."""
 
+    lasting_keyboard = False  # none at all
+
     def __init__(self):
         super().__init__("weston")
 
-    def _start(self):
+    def _start_compositor(self):
         need("weston", "weston-screenshooter")
-        self.need_accessibility()
         # --debug lets weston-screenshooter take its pictures.
-        self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--width=900",
-                    "--height=600", "--socket=wayland-tarvik", "--debug"],
-                   env=dict(self.env, **self._own_folders()), stdout=self._log(),
-                   stderr=subprocess.STDOUT)
-        self._socket(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
-        self._start_accessibility()
+        self._spawn_compositor(["weston", "--backend=headless-backend.so", "--use-pixman",
+                                "--width=900", "--height=600", "--socket=wayland-tarvik",
+                                "--debug"])
 
     def _key(self, name, down):
         raise Failure("no keys reach weston from these tests")
@@ -738,12 +728,13 @@ class SwayDesktop(WaylandDesktop):
     its socket by an absolute WAYLAND_DISPLAY.
     """
 
+    lasting_keyboard = False  # wtype makes one for each call
+
     def __init__(self):
         super().__init__("sway")
 
-    def _start(self):
+    def _start_compositor(self):
         need("sway", "swaymsg", "wtype")
-        self.need_accessibility()
         runtime = os.path.join(self.workdir, "sway-runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self.workdir, "sway.config")
@@ -761,9 +752,7 @@ class SwayDesktop(WaylandDesktop):
         env = {"PATH": os.environ["PATH"], "XDG_RUNTIME_DIR": runtime, "HOME": self.workdir,
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                "WLR_RENDERER": "pixman"}
-        log = open(os.path.join(self.workdir, "sway.log"), "w")
-        p = subprocess.Popen(argv, env=env, stdout=log, stderr=log)
-        self.processes.append(p)
+        self.spawn(argv, env=env, stdout=self._log(), stderr=subprocess.STDOUT)
         socket = wait_for("sway's socket", lambda: next(
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("wayland-")
              and not n.endswith(".lock")), None))
@@ -771,10 +760,6 @@ class SwayDesktop(WaylandDesktop):
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")),
             None))
         self.env["WAYLAND_DISPLAY"] = socket
-        self._start_accessibility()
-
-    def ewmh(self):
-        return False
 
     def swaymsg(self, *args):
         return self.run(["swaymsg", "-s", self.ipc, *args])
@@ -946,22 +931,24 @@ def make(wm):
     return WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else Desktop(wm)
 
 
-def run_checks(checks, arguments=(), setup=None):
+def run_checks(checks, arguments=(), setup=None, wm="openbox"):
     """What a script's main does: reads GAME, the named `arguments` and
-    --wm NAME from its command line, makes that desktop, and runs each
-    check as check(desktop, *setup(desktop), GAME, *arguments), then exits
-    with their verdict. `setup` starts what the checks share (Orca)."""
+    --wm NAME (`wm` if not given) from its command line, makes that desktop,
+    and runs each check as check(desktop, *setup(desktop), GAME,
+    *arguments), then exits with their verdict. `setup` starts what the
+    checks share (Orca). `checks` may also be a function of the desktop
+    that returns the checks for it."""
     import argparse
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     for name in arguments:
         parser.add_argument(name)
-    parser.add_argument("--wm", default="openbox")
+    parser.add_argument("--wm", default=wm)
     args = parser.parse_args()
     with make(args.wm) as desktop:
         shared = setup(desktop) if setup else ()
         results = Checks(desktop)
-        for check in checks:
+        for check in checks(desktop) if callable(checks) else checks:
             results(check.__name__.replace("_", " "), check, desktop, *shared, args.game,
                     *(getattr(args, name) for name in arguments))
     results.finish()

@@ -30,8 +30,8 @@ def class_matches_the_desktop_entry(desktop, binary, entry):
     cls = prop(desktop, game.board_id, "WM_CLASS").split(",")[-1].strip().strip('"')
     expect("the board's X11 class", cls, wanted.group(1))
     # The icon docks and title bars show, set once the board is up.
-    wait_for("the board's icon", lambda: "Icon (32 x 32)" in desktop.run(
-        ["xprop", "-id", game.board_id, "_NET_WM_ICON"]).stdout)
+    wait_for("the board's icon",
+             lambda: "Icon (32 x 32)" in prop(desktop, game.board_id, "_NET_WM_ICON"))
     game.quit()
 
 

@@ -15,7 +15,10 @@ from desktop import TITLES, Desktop, WestonDesktop, wait_for  # noqa: E402
 
 
 def pictures(desktop, game, take, out):
-    game.await_keyboard() if desktop.pointer else time.sleep(1)
+    if isinstance(desktop, WestonDesktop):
+        time.sleep(1)  # no keyboard there to wait for: the board drawn
+    else:
+        game.await_keyboard()
     take(os.path.join(out, f"{desktop.wm}-board.png"))
     game.press(game.board, "Give up")
     wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))

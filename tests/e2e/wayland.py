@@ -6,13 +6,12 @@ too).
 Usage: wayland.py GAME APP_ID [--wm sway|mutter_wayland|kwin_wayland]
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, WAYLAND_DESKTOPS, Checks, expect, make, wait_for  # noqa: E402
+from desktop import FACTS, expect, run_checks, wait_for  # noqa: E402
 
 
 def starts_natively_and_quietly(desktop, binary, app_id):
@@ -44,23 +43,13 @@ def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
     game.quit()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("app_id")
-    parser.add_argument("--wm", default="sway", choices=sorted(WAYLAND_DESKTOPS))
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        checks = Checks(desktop)
-        run = [starts_natively_and_quietly]
-        # Where the compositor has a window list to ask (sway's), what it
-        # was told is checked there too.
-        if hasattr(desktop, "window"):
-            run.append(the_compositor_sees_the_app_id_and_no_about_title)
-        for check in run:
-            checks(check.__name__.replace("_", " "), check, desktop, args.game, args.app_id)
-    checks.finish()
+def checks(desktop):
+    # Where the compositor has a window list to ask (sway's), what it was
+    # told is checked there too.
+    if hasattr(desktop, "window"):
+        return [starts_natively_and_quietly, the_compositor_sees_the_app_id_and_no_about_title]
+    return [starts_natively_and_quietly]
 
 
 if __name__ == "__main__":
-    main()
+    run_checks(checks, arguments=("app_id",), wm="sway")
