@@ -7,7 +7,6 @@
 
 #include <xcb/xcb.h>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,7 +25,44 @@ namespace {
 // The platform Qt is to start on, as Qt names its plugin ("xcb", "wayland").
 QString platform;
 
+// What the window system's libraries write to stderr themselves while the
+// platform starts (Xlib's "Authorization required..." for a server that
+// refuses the user) is held in memory too, and written out only if the
+// start succeeds.
+int realstderr = -1;
+
+void holdstderr() {
+    const int held = ::memfd_create("tarvik-startup", MFD_CLOEXEC);
+    if (held < 0)
+        return;
+    std::fflush(stderr);
+    realstderr = ::dup(STDERR_FILENO);
+    ::dup2(held, STDERR_FILENO);
+    ::close(held);
+}
+
+// Puts stderr back; what was held is written out if `keep`.
+void releasestderr(bool keep) {
+    if (realstderr < 0)
+        return;
+    std::fflush(stderr);
+    const int held = ::dup(STDERR_FILENO);
+    ::dup2(realstderr, STDERR_FILENO);
+    ::close(realstderr);
+    realstderr = -1;
+    if (keep) {
+        char buffer[4096];
+        ::lseek(held, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;)
+            if (::write(STDERR_FILENO, buffer, std::size_t(n)) != n)
+                break;
+    }
+    ::close(held);
+}
+
+// One line, in place of anything held, and status 1.
 [[noreturn]] void cannotstart(const QString& why) {
+    releasestderr(false);
     std::fprintf(stderr, "tarvik: %s\n", why.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
@@ -99,20 +135,13 @@ void checkx11() {
 
 // Why Qt could not connect to the X server: the display named is asked
 // again only once Qt has failed, so a start that works makes one
-// connection, Qt's own.
+// connection, Qt's own. Stderr is still held meanwhile, which keeps the
+// reason libxcb writes straight to it from the player.
 void x11failed() {
     const QString display = qEnvironmentVariable("DISPLAY");
-    // libxcb writes a refusing server's reason straight to stderr; the
-    // player gets one line of ours instead.
-    const int err = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::dup2(null, STDERR_FILENO);
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool failed = xcb_connection_has_error(c);
     xcb_disconnect(c);
-    ::dup2(err, STDERR_FILENO);
-    ::close(err);
-    ::close(null);
     if (failed) {
         // A local server whose socket answers turned this user away; one
         // that does not answer is not there.
@@ -184,41 +213,6 @@ void chooseplatform() {
         notinstalled(platform);
 }
 
-// What the window system's libraries write to stderr themselves while the
-// platform starts (Xlib's "Authorization required..." for a server that
-// refuses the user) is held in memory too, and written out only if the
-// start succeeds.
-int realstderr = -1;
-
-void holdstderr() {
-    const int held = ::memfd_create("tarvik-startup", MFD_CLOEXEC);
-    if (held < 0)
-        return;
-    std::fflush(stderr);
-    realstderr = ::dup(STDERR_FILENO);
-    ::dup2(held, STDERR_FILENO);
-    ::close(held);
-}
-
-// Puts stderr back; what was held is written out if `keep`.
-void releasestderr(bool keep) {
-    if (realstderr < 0)
-        return;
-    std::fflush(stderr);
-    const int held = ::dup(STDERR_FILENO);
-    ::dup2(realstderr, STDERR_FILENO);
-    ::close(realstderr);
-    realstderr = -1;
-    if (keep) {
-        char buffer[4096];
-        ::lseek(held, 0, SEEK_SET);
-        for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;)
-            if (::write(STDERR_FILENO, buffer, std::size_t(n)) != n)
-                break;
-    }
-    ::close(held);
-}
-
 struct Held {
     QtMsgType type;
     QByteArray file, function, category;
@@ -241,7 +235,6 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
             {type, context.file, context.function, context.category, context.line, text});
         return;
     }
-    releasestderr(false);
     if (platform == QLatin1String("xcb"))
         x11failed();
     // Qt's last word says what failed, in its first line.
