@@ -190,10 +190,11 @@ template <class Ours> void renew(QObject* control) {
 } // namespace
 
 void installaccessibility() {
-    static const bool installed = (QAccessible::installFactory(factory), true);
+    // Qt may have made the program's own interface before there was a
+    // factory.
+    static const bool installed =
+        (QAccessible::installFactory(factory), renew<ApplicationAccessible>(qApp), true);
     Q_UNUSED(installed);
-    // Qt may have made the program's own before there was a factory.
-    renew<ApplicationAccessible>(qApp);
 }
 
 void withdraw(QWidget& window) {
