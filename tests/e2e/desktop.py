@@ -339,7 +339,11 @@ class Game:
                                         stdout=subprocess.DEVNULL, stderr=self.err)
         desktop.processes.append(self.process)
         # The first start on a busy machine also starts the registry.
-        self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=60)
+        try:
+            self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=60)
+        except Failure as e:
+            raise Failure(f"{e}; the game's exit status {self.process.poll()}, "
+                          f"its stderr {self.stderr()[-2500:]!r}")
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         self.board_id = wait_for("the board's X window", lambda: (
             desktop.window_ids(BOARD_TITLE) or [None])[0])
