@@ -1,6 +1,6 @@
 """The game on native Wayland (sway, GNOME's mutter, KDE's kwin_wayland):
 it starts on Qt's Wayland platform without a word on stderr, under its
-application id and at its size (exit_paths.py tries every way out there
+application id and at its size, and leaves the focus to the compositor (exit_paths.py tries every way out there
 too).
 
 Usage: wayland.py GAME APP_ID [--wm sway|mutter_wayland|kwin_wayland]
@@ -29,6 +29,23 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     expect("stderr", game.stderr(), "")
 
 
+def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
+    # Access keys move the focus inside a window, and dialogs move it
+    # between windows; the compositor is asked to activate none of them
+    # (such requests for a window on its way out crashed the game).
+    game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
+    game.await_keyboard()
+    for opener in ("alt+i", "alt+g"):
+        desktop.keys("1", "alt+d", opener)
+        wait_for(f"the dialog of {opener}", game.dialogs)
+        desktop.keys("Escape")
+        wait_for("the dialog to close", lambda: not game.dialogs())
+        game.await_keyboard()
+    game.quit()
+    expect("activation requests", re.findall(
+        r"xdg_activation_v1@\d+\.(?:get_activation_token|activate)\(", game.stderr()), [])
+
+
 def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
     game = desktop.start_game(binary)
     window = desktop.window(game.board_id)
@@ -47,8 +64,9 @@ def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
     if hasattr(desktop, "window"):
-        return [starts_natively_and_quietly, the_compositor_sees_the_app_id_and_no_about_title]
-    return [starts_natively_and_quietly]
+        return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
+                the_compositor_sees_the_app_id_and_no_about_title]
+    return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor]
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ void requestkeyboard(QWidget& window) {
 void takekeyboard(QWidget& window) {
     window.activateWindow();
 }
+void nofocusrequests() {}
 void watchwindowmanager(QObject&, std::function<void()>) {}
 
 } // namespace ui::platform

@@ -31,6 +31,15 @@ bool notitle(QWidget& window);
 // request there would only ask the compositor for a token it never uses.
 void requestkeyboard(QWidget& window);
 
+// Qt's Wayland client asks the compositor to activate the window with the
+// focus each time the focus moves inside the program (a button's access
+// key, a window made active). The compositor hands the focus out itself,
+// so those requests give nothing; and where windows come and go quickly
+// (a dialog opened and closed by keys typed in a burst), one made for a
+// window on its way out crashes Qt 6.4. Stops them; call once the
+// application exists.
+void nofocusrequests();
+
 // Takes the keyboard for `window` whoever manages the windows now, or
 // none: for after the window manager changed (below).
 void takekeyboard(QWidget& window);
