@@ -120,8 +120,9 @@ class Desktop:
         self.wm = wm
         self.accessibility = accessibility
         # What else to say when a check fails (what a screen reader said).
-        self.diagnostics = []
+        self.diagnostics = [self._games_ended_badly]
         self.game_binary = None
+        self.games = []
         self.processes = []
         self.workdir = tempfile.mkdtemp(prefix="tarvik-e2e-")
         patterns = player_environment()
@@ -313,7 +314,9 @@ class Desktop:
         return r.stdout.split()
 
     def start_game(self, binary, args=(), env=None):
-        return Game(self, binary, args, env or {})
+        game = Game(self, binary, args, env or {})
+        self.games.append(game)
+        return game
 
     def end_games(self):
         """Ends any game a failed check left running, so the next starts alone."""
@@ -322,13 +325,21 @@ class Desktop:
                 if p.poll() is None:
                     p.kill()
                     p.wait()
+        self.games = []
+
+    def _games_ended_badly(self):
+        # A game that crashed shows as a window that never came; its own
+        # last words say why.
+        return "; ".join(f"a game ended with status {g.process.returncode}, its stderr ending "
+                         f"{g.stderr()[-2500:]!r}" for g in self.games
+                         if g.process.poll() not in (None, 0))
 
 
 class Game:
     def __init__(self, desktop, binary, args, env):
         self.desktop = desktop
         desktop.game_binary = binary
-        self.err = open(os.path.join(desktop.workdir, "game.err"), "w+")
+        self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
         environment = dict(desktop.env, **env)
         if "ASAN_OPTIONS" in environment:
             # The game's allocations traced through every library, those
@@ -482,7 +493,8 @@ class Checks:
             function(*args)
             print(f"ok: {name}", flush=True)
         except Exception as e:  # report and go on with the other checks
-            said = "".join(f"; {tell()}" for tell in self.desktop.diagnostics)
+            said = "".join(f"; {told}" for told in (tell() for tell in self.desktop.diagnostics)
+                           if told)
             print(f"FAIL: {name}: {e}{said}", flush=True)
             self.failed.append(name)
         finally:
