@@ -39,6 +39,8 @@ testonly=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # ... and heard through Orca, the screen reader
   orca
+  # where a game that runs but never shows is stuck, when a test fails so
+  gdb
   # the package's validators, and a fresh Debian root to install it in
   desktop-file-utils appstream man-db groff-base binutils-mingw-w64-i686
   lintian mmdebstrap

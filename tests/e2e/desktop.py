@@ -354,11 +354,31 @@ class Game:
             self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=60)
         except Failure as e:
             raise Failure(f"{e}; the game's exit status {self.process.poll()}, "
-                          f"its stderr {self.stderr()[-2500:]!r}")
+                          f"its stderr {self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
+                          f"the game's main thread: {self._main_thread()}")
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         self.board_id = wait_for("the board's X window", lambda: (
             desktop.window_ids(BOARD_TITLE) or [None])[0])
         self._labels = {}
+
+    @staticmethod
+    def _bus():
+        """The applications the accessibility registry lists, with their ids."""
+        try:
+            return [(app.name, app.get_process_id(), app.childCount)
+                    for app in pyatspi.Registry.getDesktop(0) if app is not None]
+        except Exception as e:  # the registry itself may be what is stuck
+            return f"no answer ({e})"
+
+    def _main_thread(self):
+        """Where a game that runs but never showed is, by its stack."""
+        if self.process.poll() is not None or not shutil.which("gdb"):
+            return "-"
+        r = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex", "bt 30"],
+                           capture_output=True, text=True, timeout=120)
+        frames = [re.sub(r"^#\d+\s+(0x[0-9a-f]+ in )?", "", line).split(" (")[0]
+                  for line in r.stdout.splitlines() if line.startswith("#")]
+        return frames or (r.stderr.strip().splitlines() or ["gdb said nothing"])[-1]
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
