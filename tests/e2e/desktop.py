@@ -361,14 +361,37 @@ class Game:
             desktop.window_ids(BOARD_TITLE) or [None])[0])
         self._labels = {}
 
-    @staticmethod
-    def _bus():
-        """The applications the accessibility registry lists, with their ids."""
+    def _bus(self):
+        """The applications the accessibility registry lists, with their
+        ids, and whether the game is on the accessibility bus at all."""
         try:
-            return [(app.name, app.get_process_id(), app.childCount)
-                    for app in pyatspi.Registry.getDesktop(0) if app is not None]
+            desktop = pyatspi.Registry.getDesktop(0)
+            desktop.clear_cache()
+            listed = [(app.name, app.get_process_id(), app.childCount)
+                      for app in desktop if app is not None]
         except Exception as e:  # the registry itself may be what is stuck
-            return f"no answer ({e})"
+            listed = f"no answer ({e})"
+        try:
+            from gi.repository import GLib, Gio
+            session = Gio.bus_get_sync(Gio.BusType.SESSION)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                        "GetAddress", None, None, Gio.DBusCallFlags.NONE, 5000,
+                                        None).unpack()[0]
+            bus = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+            def ask(method, *args):
+                return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", method,
+                                     GLib.Variant("(s)", args) if args else None, None,
+                                     Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+            pids = [ask("GetConnectionUnixProcessID", n) for n in ask("ListNames")
+                    if n.startswith(":")]
+            connected = "yes" if self.process.pid in pids else "no"
+        except Exception as e:
+            connected = f"unknown ({e})"
+        return f"{listed}, the game connected to it: {connected}"
 
     def _main_thread(self):
         """Where a game that runs but never showed is, by its stack."""
@@ -382,6 +405,8 @@ class Game:
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
+        # The registry's list as it is now, not as this process last heard.
+        desktop.clear_cache()
         for app in desktop:
             if app is not None and app.name == "tarvik" and app.get_process_id() == self.process.pid:
                 if app.childCount:
