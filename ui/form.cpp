@@ -109,7 +109,6 @@ void Form::retire() {
     // once, those keys would be lost.
     constexpr int lingerms = 1000;
     withdraw(*this);
-    hide();
     QTimer::singleShot(lingerms, this, &QObject::deleteLater);
 }
 
@@ -174,6 +173,9 @@ void Form::closeEvent(QCloseEvent* event) {
     if (owner_) {
         owner_->raise();
         platform::requestkeyboard(*owner_);
+        // Closed from now on, but hidden when the window system allows.
+        event->ignore();
+        platform::hideclosed(*this);
     }
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.

@@ -56,6 +56,7 @@ void Session::add(QWidget* window, KeyTarget* keys) {
 void Session::remove(QWidget* window) {
     std::erase_if(windows_, [window](const Window& w) { return w.widget == window; });
     std::erase(modals_, window);
+    std::erase(closed_, window);
     if (main_ == window)
         main_ = nullptr;
 }
@@ -65,7 +66,8 @@ void Session::openmodal(QWidget* window) {
 }
 
 void Session::closemodal(QWidget* window) {
-    std::erase(modals_, window);
+    if (std::erase(modals_, window))
+        closed_.push_back(window);
 }
 
 QWidget* Session::modal() const {
@@ -77,7 +79,7 @@ bool Session::ismodal(const QWidget* window) const {
 }
 
 bool Session::blocks(const QWidget* widget) const {
-    return ending_ || (modal() && widget->window() != modal());
+    return ending_ || (modal() && widget->window() != modal()) || inclosed(widget);
 }
 
 void Session::setmodalanswer(std::function<void(QWidget&)> answer) {
@@ -119,6 +121,11 @@ bool Session::undermodal(const QObject* receiver) const {
     return w && w->widget != modals_.back();
 }
 
+bool Session::inclosed(const QObject* receiver) const {
+    const Window* w = closed_.empty() ? nullptr : windowof(receiver);
+    return w && std::find(closed_.begin(), closed_.end(), w->widget) != closed_.end();
+}
+
 // Where the keyboard belongs: the newest modal window, or the main one.
 const Session::Window* Session::keyboardwindow() const {
     return windowof(modals_.empty() ? main_ : modals_.back());
@@ -129,14 +136,15 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return routekey(receiver, *static_cast<QKeyEvent*>(event));
-    // Mouse input for the windows under a modal one, and their close boxes,
-    // are ignored, as is everything once the program ends.
+    // Mouse input for the windows under a modal one and for closed ones,
+    // and their close boxes, are ignored, as is everything once the
+    // program ends.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::Close:
-        return ending_ || undermodal(receiver);
+        return ending_ || undermodal(receiver) || inclosed(receiver);
     // A window under a modal one was made active or raised anyway (a click
     // on it, a window manager that keeps no dialog above its owner): the
     // modal window goes back on top, with the keyboard, once the window
@@ -183,7 +191,8 @@ bool Session::routekey(QObject* receiver, QKeyEvent& key) {
     const Window* to = keyboardwindow();
     if (!from)
         return false;
-    if (to && from != to && (!modals_.empty() || !from->widget->isVisible())) {
+    if (to && from != to &&
+        (!modals_.empty() || inclosed(from->widget) || !from->widget->isVisible())) {
         QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
                        key.isAutoRepeat(), key.count());

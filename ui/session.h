@@ -39,14 +39,15 @@ public:
     void remove(QWidget* window);
 
     // `window` is shown modal to the whole program until closemodal(): no
-    // other window takes input, and keys go to it.
+    // other window takes input, and keys go to it. Once closed it takes no
+    // input again, though it may still be on the screen a moment.
     void openmodal(QWidget* window);
     void closemodal(QWidget* window);
     // The modal window on top, if one is open.
     QWidget* modal() const;
     bool ismodal(const QWidget* window) const;
     // Whether `widget` may not act now: a modal window other than its own
-    // is open, or the program is ending. This covers what an assistive
+    // is open, its own has been closed, or the program is ending. This covers what an assistive
     // technology asks of a control, which comes by no input event.
     bool blocks(const QWidget* widget) const;
 
@@ -76,9 +77,11 @@ private:
     };
     const Window* windowof(const QObject* receiver) const;
     // Whether `receiver` is one of the program's windows itself, not a
-    // control in it; whether it is in a window under the modal one.
+    // control in it; whether it is in a window under the modal one; in a
+    // window that has been closed.
     bool iswindow(const QObject* receiver) const;
     bool undermodal(const QObject* receiver) const;
+    bool inclosed(const QObject* receiver) const;
     const Window* keyboardwindow() const;
     bool routekey(QObject* receiver, QKeyEvent& key);
     void recheckactive();
@@ -87,6 +90,7 @@ private:
 
     std::vector<Window> windows_;
     std::vector<QWidget*> modals_; // the newest last
+    std::vector<QWidget*> closed_;
     QWidget* main_ = nullptr;
     bool ending_ = false;
     std::function<void(int)> end_;

@@ -57,6 +57,9 @@ def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
     expect("the About box's title", desktop.window(about[0]).get("name").strip(), "")
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
+    # And it goes from the screen, not only from the screen reader's list.
+    wait_for("the About box to leave the screen", lambda: desktop.window(about[0]) is None,
+             timeout=2)
     game.quit()
 
 

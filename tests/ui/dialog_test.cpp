@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -114,6 +115,7 @@ private slots:
     void lossOpensTheLostDialogWithThisGamesAnswer();
     void winOpensTheWinDialogAndTheBoardStaysFinished();
     void nothingReachesTheBoardUnderADialog();
+    void aClosedDialogTakesNoMoreInput();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -364,6 +366,29 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     QCOMPARE(b->line(0), QString("Answer is 0123"));
     QVERIFY(b->window.isVisible());
     QCOMPARE(ui::modalwindow(), nullptr);
+}
+
+// A closed dialog stays a moment before it is deleted (and on some window
+// systems on the screen): what still reaches it acts on the board, or not
+// at all.
+void DialogTest::aClosedDialogTakesNoMoreInput() {
+    EndRecorder ends;
+    QPointer<ui::Form> closed;
+    whenopened([&] { b->button("giveup")->click(); },
+               [&](ui::Form& d) {
+                   closed = &d;
+                   d.close();
+               });
+    QVERIFY(closed);
+    auto* exit = closed->control("Command2");
+    QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QTest::keyClick(closed->windowHandle(), Qt::Key_R, Qt::AltModifier); // a new game
+    QTest::keyClick(closed->windowHandle(), Qt::Key_5);
+    QCoreApplication::processEvents();
+    QVERIFY(ends.statuses.isEmpty());
+    QCOMPARE(b->boxes(), QString("5___"));
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {

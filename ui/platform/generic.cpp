@@ -25,6 +25,9 @@ void takekeyboard(QWidget& window) {
     window.activateWindow();
 }
 void nofocusrequests() {}
+void hideclosed(QWidget& window) {
+    window.hide();
+}
 void watchwindowmanager(QObject&, std::function<void()>) {}
 
 } // namespace ui::platform

@@ -40,6 +40,16 @@ void requestkeyboard(QWidget& window);
 // application exists.
 void nofocusrequests();
 
+// Hides a window the program has closed. Qt 6.4's Wayland client answers
+// a window's frame callbacks on a thread of their own and frees a hidden
+// window's callback on the main thread, and the two can free the same
+// one: the program aborts (libwayland: a proxy released twice). A dialog
+// closed by a key typed as it was first drawn did that. On Wayland the
+// window goes once Qt has nothing outstanding from the compositor for it
+// (or after a moment, should the compositor not draw it at all); elsewhere
+// at once.
+void hideclosed(QWidget& window);
+
 // Takes the keyboard for `window` whoever manages the windows now, or
 // none: for after the window manager changed (below).
 void takekeyboard(QWidget& window);
