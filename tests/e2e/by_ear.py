@@ -24,7 +24,12 @@ def spaced(answer):
 
 
 def quiet(orca, mark, wanted):
-    """After a moment for anything late, exactly `wanted` was announced."""
+    """Exactly `wanted` was announced: once as many have been heard (Orca
+    lags on a busy machine), and after a moment more for anything late."""
+    try:
+        wait_for("the announcements", lambda: len(orca.notifications(mark)) >= len(wanted))
+    except Failure:
+        pass  # too few: said below
     time.sleep(0.5)
     expect("what was announced", orca.notifications(mark), wanted)
 
