@@ -105,8 +105,8 @@ void Form::retire() {
     // be on their way, and a screen reader's bridge holds each key until
     // the reader answers, then hands it to the window it was typed at.
     // While the window exists they go on to the window that has the
-    // keyboard now (the session), so it stays a moment, hidden; deleted at
-    // once, those keys would be lost.
+    // keyboard now (the session), so it stays a moment after it closed;
+    // deleted at once, those keys would be lost.
     constexpr int lingerms = 1000;
     withdraw(*this);
     QTimer::singleShot(lingerms, this, &QObject::deleteLater);
