@@ -187,7 +187,14 @@ class Desktop:
     def _start_accessibility(self):
         if not self.accessibility:
             return
-        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                   stderr=open(os.path.join(self.workdir, "at-spi.log"), "w"))
+        # Owning its name before anything asks for it: a call before that
+        # would start a second launcher on demand.
+        wait_for("the accessibility bus launcher", lambda: subprocess.run(
+            ["dbus-send", "--session", "--dest=org.freedesktop.DBus", "--print-reply",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+            capture_output=True, text=True).stdout.strip().endswith("true"), timeout=30)
         # As a screen reader does when it starts: toolkits then connect.
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
@@ -199,6 +206,10 @@ class Desktop:
         # on a loaded machine, and Qt does not try again.
         wait_for("the accessibility registry",
                  lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, timeout=60)
+
+    def launcher_log(self):
+        with open(os.path.join(self.workdir, "at-spi.log"), errors="replace") as f:
+            return f.read()[-1000:]
 
     def _start_wm(self):
         argv, ewmh = WINDOW_MANAGERS[self.wm]
@@ -339,23 +350,35 @@ class Game:
     def __init__(self, desktop, binary, args, env):
         self.desktop = desktop
         desktop.game_binary = binary
-        self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
         environment = dict(desktop.env, **env)
         if "ASAN_OPTIONS" in environment:
             # The game's allocations traced through every library, those
             # built without frame pointers too, so that a leak a system
             # library keeps is named by that library (../lsan.supp).
             environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.process = subprocess.Popen([binary, *args], env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=self.err)
-        desktop.processes.append(self.process)
-        # The first start on a busy machine also starts the registry.
-        try:
-            self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=60)
-        except Failure as e:
-            raise Failure(f"{e}; the game's exit status {self.process.poll()}, "
-                          f"its stderr {self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
-                          f"the game's main thread: {self._main_thread()}")
+        # Qt asks once at start whether accessibility is on and where its
+        # bus is, and never again; on a loaded machine a game that runs yet
+        # never reaches the bus has been seen now and then. Such a game is
+        # started once more, and what was seen of it is printed.
+        for last in (False, True):
+            self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
+            self.process = subprocess.Popen([binary, *args], env=environment,
+                                            stdout=subprocess.DEVNULL, stderr=self.err)
+            desktop.processes.append(self.process)
+            # The first start on a busy machine also starts the registry.
+            try:
+                self.app = wait_for("the game on the accessibility bus", self._find_app,
+                                    timeout=60 if last else 30)
+                break
+            except Failure as e:
+                said = (f"{e}; the game's exit status {self.process.poll()}, its stderr "
+                        f"{self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
+                        f"the game's main thread: {self._main_thread()}")
+                if last or self.process.poll() is not None:
+                    raise Failure(said)
+                print(f"note: started again: {said}", flush=True)
+                self.process.kill()
+                self.process.wait()
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         self.board_id = wait_for("the board's X window", lambda: (
             desktop.window_ids(BOARD_TITLE) or [None])[0])
@@ -371,27 +394,36 @@ class Game:
                       for app in desktop if app is not None]
         except Exception as e:  # the registry itself may be what is stuck
             listed = f"no answer ({e})"
+        launcher = "unknown"
         try:
             from gi.repository import GLib, Gio
             session = Gio.bus_get_sync(Gio.BusType.SESSION)
+
+            def bus_daemon(connection, method, *args):
+                return connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                            "org.freedesktop.DBus", method,
+                                            GLib.Variant("(s)", args) if args else None, None,
+                                            Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+
+            def pids(connection):
+                return [bus_daemon(connection, "GetConnectionUnixProcessID", n)
+                        for n in bus_daemon(connection, "ListNames") if n.startswith(":")]
+            # Asked before anything below starts it again on demand.
+            launcher = ("running" if bus_daemon(session, "NameHasOwner", "org.a11y.Bus")
+                        else f"gone (status {self.desktop.launcher.poll()}, its stderr "
+                        f"{self.desktop.launcher_log()!r})")
+            on_session = "yes" if self.process.pid in pids(session) else "no"
             address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                                         "GetAddress", None, None, Gio.DBusCallFlags.NONE, 5000,
                                         None).unpack()[0]
             bus = Gio.DBusConnection.new_for_address_sync(
                 address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-
-            def ask(method, *args):
-                return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", method,
-                                     GLib.Variant("(s)", args) if args else None, None,
-                                     Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-            pids = [ask("GetConnectionUnixProcessID", n) for n in ask("ListNames")
-                    if n.startswith(":")]
-            connected = "yes" if self.process.pid in pids else "no"
+            connected = "yes" if self.process.pid in pids(bus) else "no"
         except Exception as e:
-            connected = f"unknown ({e})"
-        return f"{listed}, the game connected to it: {connected}"
+            on_session = connected = f"unknown ({e})"
+        return (f"{listed}, the game connected to it: {connected}, to the session bus: "
+                f"{on_session}, the accessibility bus launcher {launcher}")
 
     def _main_thread(self):
         """Where a game that runs but never showed is, by its stack."""
