@@ -170,11 +170,12 @@ void Form::closeEvent(QCloseEvent* event) {
     // The keyboard goes back to the owner before this window goes away, so
     // keys typed meanwhile reach the owner rather than no window at all,
     // whatever the window manager does with the focus of a closed window.
+    // Closed from now on, but hidden when the window system allows (the
+    // main window as the program ends).
+    event->ignore();
     if (owner_) {
         owner_->raise();
         platform::requestkeyboard(*owner_);
-        // Closed from now on, but hidden when the window system allows.
-        event->ignore();
         platform::hideclosed(*this);
     }
     emit unloaded();

@@ -24,10 +24,16 @@ Session::Session()
     // Leaving every event loop, nested modal ones included, means no
     // further event is handled; the flag stops what a handler would still
     // do on its way out (the rest of a key's characters, another dialog).
-    // The windows are then torn down in order as main returns.
+    // The windows are then torn down in order as main returns, once the
+    // window system lets them go.
     end_ = [this](int status) {
+        if (ending_)
+            return;
         ending_ = true;
-        QCoreApplication::exit(status);
+        std::vector<QWidget*> windows;
+        for (const Window& w : windows_)
+            windows.push_back(w.widget);
+        platform::hidebeforeend(windows, [status] { QCoreApplication::exit(status); });
     };
     qApp->installEventFilter(this);
     // A window manager that started, went away or gave way to another has

@@ -28,6 +28,9 @@ void nofocusrequests() {}
 void hideclosed(QWidget& window) {
     window.hide();
 }
+void hidebeforeend(const std::vector<QWidget*>&, std::function<void()> end) {
+    end();
+}
 void watchwindowmanager(QObject&, std::function<void()>) {}
 
 } // namespace ui::platform

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 namespace ui::platform {
 
 namespace {
@@ -16,18 +20,26 @@ bool onwayland() {
 
 // Hides its window at the window's next update request, which Qt's
 // Wayland client delivers only once no frame callback is outstanding (it
-// waits for the one in flight to be answered and released).
+// waits for the one in flight to be answered and released), then calls
+// `then`.
 class HideWhenIdle : public QObject {
 public:
-    explicit HideWhenIdle(QWidget& window)
+    HideWhenIdle(QWidget& window, std::function<void()> then)
         : QObject(&window)
-        , window_(window) {
+        , window_(window)
+        , then_(std::move(then)) {
         // A compositor that does not draw the window (it is covered, or
         // on another workspace) may answer late or not at all.
         constexpr int latestms = 200;
         window.windowHandle()->installEventFilter(this);
         window.windowHandle()->requestUpdate();
         QTimer::singleShot(latestms, this, &HideWhenIdle::hide);
+    }
+
+    // A window deleted first (a closed one's moment is up) is gone anyway.
+    ~HideWhenIdle() override {
+        if (!done_ && then_)
+            then_();
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -44,9 +56,12 @@ private:
         window_.windowHandle()->removeEventFilter(this);
         window_.hide();
         deleteLater();
+        if (then_)
+            then_();
     }
 
     QWidget& window_;
+    std::function<void()> then_;
     bool done_ = false;
 };
 
@@ -63,9 +78,26 @@ void nofocusrequests() {
 
 void hideclosed(QWidget& window) {
     if (onwayland() && window.isVisible() && window.windowHandle())
-        new HideWhenIdle(window);
+        new HideWhenIdle(window, nullptr);
     else
         window.hide();
+}
+
+void hidebeforeend(const std::vector<QWidget*>& windows, std::function<void()> end) {
+    std::vector<QWidget*> shown;
+    if (onwayland())
+        std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
+                     [](QWidget* w) { return w->isVisible() && w->windowHandle(); });
+    if (shown.empty()) {
+        end();
+        return;
+    }
+    auto left = std::make_shared<std::size_t>(shown.size());
+    for (QWidget* w : shown)
+        new HideWhenIdle(*w, [left, end] {
+            if (--*left == 0)
+                end();
+        });
 }
 
 } // namespace ui::platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -49,6 +50,12 @@ void nofocusrequests();
 // (or after a moment, should the compositor not draw it at all); elsewhere
 // at once.
 void hideclosed(QWidget& window);
+
+// Calls `end` once the windows, which the program is about to destroy, are
+// safe to destroy: on Wayland once each is hidden as above (a window
+// destroyed with a frame callback outstanding crashed the program as it
+// ended); elsewhere at once.
+void hidebeforeend(const std::vector<QWidget*>& windows, std::function<void()> end);
 
 // Takes the keyboard for `window` whoever manages the windows now, or
 // none: for after the window manager changed (below).
