@@ -170,13 +170,16 @@ void Form::closeEvent(QCloseEvent* event) {
     // The keyboard goes back to the owner before this window goes away, so
     // keys typed meanwhile reach the owner rather than no window at all,
     // whatever the window manager does with the focus of a closed window.
-    // Closed from now on, but hidden when the window system allows (the
-    // main window as the program ends).
-    event->ignore();
     if (owner_) {
         owner_->raise();
         platform::requestkeyboard(*owner_);
-        platform::hideclosed(*this);
+    }
+    // Where the window system needs it, the window is closed from now on
+    // but hidden once it may be (the main window as the program ends).
+    if (platform::hideslater()) {
+        event->ignore();
+        if (owner_)
+            platform::hideclosed(*this);
     }
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.

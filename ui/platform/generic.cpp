@@ -25,6 +25,9 @@ void takekeyboard(QWidget& window) {
     window.activateWindow();
 }
 void nofocusrequests() {}
+bool hideslater() {
+    return false;
+}
 void hideclosed(QWidget& window) {
     window.hide();
 }

@@ -76,6 +76,10 @@ void nofocusrequests() {
     QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
 }
 
+bool hideslater() {
+    return onwayland();
+}
+
 void hideclosed(QWidget& window) {
     if (onwayland() && window.isVisible() && window.windowHandle())
         new HideWhenIdle(window, nullptr);

@@ -48,7 +48,9 @@ void nofocusrequests();
 // closed by a key typed as it was first drawn did that. On Wayland the
 // window goes once Qt has nothing outstanding from the compositor for it
 // (or after a moment, should the compositor not draw it at all); elsewhere
-// at once.
+// at once. hideslater() says whether a closed window is to be hidden here
+// rather than as Qt closes it.
+bool hideslater();
 void hideclosed(QWidget& window);
 
 // Calls `end` once the windows, which the program is about to destroy, are
