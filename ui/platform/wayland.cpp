@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 namespace ui::platform {
@@ -80,25 +78,34 @@ bool hideslater() {
     return onwayland();
 }
 
+namespace {
+
+// Hides `window` once it may be, then calls `then`: at once where nothing
+// can be outstanding for it (not Wayland, not shown).
+void hidethen(QWidget& window, std::function<void()> then) {
+    if (onwayland() && window.isVisible() && window.windowHandle()) {
+        new HideWhenIdle(window, std::move(then));
+        return;
+    }
+    window.hide();
+    if (then)
+        then();
+}
+
+} // namespace
+
 void hideclosed(QWidget& window) {
-    if (onwayland() && window.isVisible() && window.windowHandle())
-        new HideWhenIdle(window, nullptr);
-    else
-        window.hide();
+    hidethen(window, nullptr);
 }
 
 void hidebeforeend(const std::vector<QWidget*>& windows, std::function<void()> end) {
-    std::vector<QWidget*> shown;
-    if (onwayland())
-        std::copy_if(windows.begin(), windows.end(), std::back_inserter(shown),
-                     [](QWidget* w) { return w->isVisible() && w->windowHandle(); });
-    if (shown.empty()) {
+    if (!onwayland() || windows.empty()) {
         end();
         return;
     }
-    auto left = std::make_shared<std::size_t>(shown.size());
-    for (QWidget* w : shown)
-        new HideWhenIdle(*w, [left, end] {
+    auto left = std::make_shared<std::size_t>(windows.size());
+    for (QWidget* w : windows)
+        hidethen(*w, [left, end] {
             if (--*left == 0)
                 end();
         });
