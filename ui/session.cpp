@@ -226,7 +226,13 @@ void Session::recheckactive() {
         return;
     for (const Window& w : windows_)
         if (w.widget->isVisible() && platform::hasfocus(*w.widget)) {
+            // Deprecated since Qt 6.5 for activateWindow(), which asks the
+            // window system for the focus: it has it already, so no focus
+            // change would come back. Only Qt's own record is set here.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
             QApplication::setActiveWindow(w.widget);
+            QT_WARNING_POP
             return;
         }
 }

@@ -217,11 +217,16 @@ class Desktop:
             return
         # twm as its system setup has it, but with windows placed where they
         # ask at once: placing one by hand grabs the server, and a dialog
-        # that goes as fast as it came can leave the grab held.
+        # that goes as fast as it came can leave the grab held. And moved
+        # without a grab of the server: twm grabs it for a move by the title
+        # bar unless both NoGrabServer (the system setup's) and OpaqueMove
+        # are set, and then waits for the button's release; xdotool sends
+        # that release as an ordinary client, which waits behind the grab
+        # for ever (a real mouse's release comes from the device).
         system = "/etc/X11/twm/system.twmrc"
         with open(os.path.join(self.workdir, "twmrc"), "w") as rc:
             rc.write(open(system).read() if os.path.exists(system) else "")
-            rc.write('\nRandomPlacement\nUsePPosition "on"\n')
+            rc.write('\nRandomPlacement\nUsePPosition "on"\nNoGrabServer\nOpaqueMove\n')
         argv = [a.format(workdir=self.workdir) for a in argv]
         log = open(os.path.join(self.workdir, "wm.log"), "w")
         # On a busy machine a window manager can be slow to take over the
@@ -319,7 +324,10 @@ class Desktop:
         return r.stdout.strip()
 
     def window_ids(self, title):
-        r = self.run(["xdotool", "search", "--onlyvisible", "--name",
+        # The game's own windows: a window manager's frames may carry the
+        # same title (mutter 48 draws them with a client of its own).
+        r = self.run(["xdotool", "search", "--all", "--onlyvisible", "--classname", "^tarvik$",
+                      "--name",
                       "^" + "".join("\\" + c if c in "[]()^$.*+?|\\" else c for c in title) + "$"],
                      check=False)
         return r.stdout.split()

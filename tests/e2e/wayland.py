@@ -14,6 +14,11 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, expect, run_checks, wait_for  # noqa: E402
 
 
+# A request in WAYLAND_DEBUG's trace: the interface, its object's id (after
+# "@" up to libwayland 1.22, "#" since) and the request.
+TRACED = r"{}[@#]\d+\.{}"
+
+
 def starts_natively_and_quietly(desktop, binary, app_id):
     # What the game asks of the compositor, as Wayland's own trace shows it.
     game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
@@ -21,8 +26,8 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     expect("the board's size", desktop.size(game.board_id), (size["width"], size["height"]))
     game.quit()
     trace = game.stderr()
-    expect("the app id asked for", re.findall(r'xdg_toplevel@\d+\.set_app_id\("(.*?)"\)', trace),
-           [app_id])
+    expect("the app id asked for", re.findall(TRACED.format(r'xdg_toplevel', r'set_app_id\("(.*?)"\)'),
+                                              trace), [app_id])
     # And without the trace, nothing at all on stderr.
     game = desktop.start_game(binary)
     game.quit()
@@ -43,7 +48,8 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
         game.await_keyboard()
     game.quit()
     expect("activation requests", re.findall(
-        r"xdg_activation_v1@\d+\.(?:get_activation_token|activate)\(", game.stderr()), [])
+        TRACED.format("xdg_activation_v1", r"(?:get_activation_token|activate)\("), game.stderr()),
+        [])
 
 
 def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):

@@ -9,10 +9,13 @@ build_deb "$1" "$3"
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
+# Debian 13 renamed libraries whose ABI has a time_t in it with a t64 suffix
+# (libqt6core6t64); dpkg-shlibdeps names whichever this Debian has.
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins \
            "fonts-ipafont-gothic | fonts-japanese-gothic" \
            "fonts-ipafont-mincho | fonts-japanese-mincho"; do
-  printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$dep\b" || fail "Depends lacks $dep"
+  printf '%s\n' "$depends" | tr ',' '\n' | sed -E 's/^ *//; s/^(lib[^ ]*)t64( |$)/\1\2/' |
+    grep -q "^$dep\b" || fail "Depends lacks $dep"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
 [ "$(field Section)" = games ] || fail "section is not games"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The package on a fresh Debian 12 with nothing else: apt installs it and
+# The package on a fresh root of this machine's Debian with nothing else: apt installs it and
 # what it depends on, the game maps its window on an X server, and purging
 # it leaves none of its files behind.
 source "$(dirname "$0")/lib.sh"
@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt bookworm "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
+mmdebstrap --quiet --variant=apt "$codename" "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
   { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \

@@ -20,3 +20,8 @@ build_deb() {
   deb="$pkgdir/$2"
   [ -f "$deb" ] || { ls "$pkgdir"; fail "no $deb"; }
 }
+
+# The Debian this machine runs (bookworm, trixie...): a fresh root is made
+# of the same one, so that what is tested there is what was built here.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$codename" ] || fail "/etc/os-release names no Debian release"

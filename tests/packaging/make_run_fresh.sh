@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A new player's first `make run`, from a clone, on a fresh Debian 12 with
+# A new player's first `make run`, from a clone, on a fresh root of this machine's Debian with
 # nothing but git and make: it installs what the game needs and nothing the
 # tests alone use, builds the game and no test, and reaches the game (with
 # no display, its one line and status 1). Says how long it took and how
@@ -12,7 +12,7 @@ need mmdebstrap git
 root="$pkgdir/root"
 sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt --include=git,make bookworm "$root" "$sources" \
+mmdebstrap --quiet --variant=apt --include=git,make "$codename" "$root" "$sources" \
   >"$pkgdir/mmdebstrap.log" 2>&1 || { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
 git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
