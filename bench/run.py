@@ -16,7 +16,7 @@ build = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
 os.environ.setdefault("TARVIK_FACTS", os.path.join(build, "tests", "facts.json"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import Desktop  # noqa: E402
+from desktop import X11Desktop  # noqa: E402
 
 PROGRAMS = ("app/tarvik", "bench/reference", "bench/reference_label", "bench/reference_board")
 
@@ -30,7 +30,7 @@ def firstmap(desktop, program):
 
 
 # Accessibility off, as on most desktops: nothing registers on a bus.
-with Desktop("none", accessibility=False) as desktop:
+with X11Desktop("none", accessibility=False) as desktop:
     # One warm-up each, so all find the libraries and fonts in the page cache.
     for p in PROGRAMS:
         firstmap(desktop, p)

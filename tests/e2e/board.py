@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Checks, Desktop, Failure, expect, wait_for  # noqa: E402
+from desktop import FACTS, Checks, X11Desktop, Failure, expect, wait_for  # noqa: E402
 
 # The entry boxes (inside waku1) and the first history line, in pixels at
 # 96 DPI; btn(1) at 240,3000 twips and btn(2) at 840,3000 are 16,200 and
@@ -71,7 +71,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     args = parser.parse_args()
-    with Desktop("openbox") as desktop:
+    with X11Desktop("openbox") as desktop:
         checks = Checks(desktop)
         checks("played by keys and mouse", played_by_keys_and_mouse, desktop, args.game)
     checks.finish()

@@ -28,15 +28,36 @@ import time
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 
+class Skipped(Exception):
+    """What a test needs is not installed. Raised inside a check, that
+    check is skipped and the others run; anywhere else, the whole script."""
+
+
 def skip(reason):
-    print(f"skipped: {reason}")
-    sys.exit(SKIP)
+    raise Skipped(reason)
+
+
+def _skip_script(kind, value, traceback, report=sys.excepthook):
+    if issubclass(kind, Skipped):
+        print(f"skipped: {value}", flush=True)
+        sys.exit(SKIP)
+    report(kind, value, traceback)
+
+
+sys.excepthook = _skip_script
 
 
 try:
     import pyatspi
 except ImportError:
     pyatspi = None  # a desktop with accessibility skips, saying why
+
+try:
+    from gi.repository import GLib
+    # An object that went away on the bus while it was being read.
+    _GONE = (GLib.Error,)
+except ImportError:
+    _GONE = ()
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -78,18 +99,28 @@ class Failure(Exception):
     pass
 
 
+class CommandFailed(Failure):
+    """A tool answered with an error: often a window that went away as it
+    was asked about, so a wait tries again."""
+
+
 def wait_for(what, predicate, timeout=10.0, interval=0.05):
-    """Polls until predicate() is true; the game may lag on a busy machine."""
+    """Polls until predicate() is true; the game may lag on a busy machine.
+    What went away while it was being read (an accessible, a window a tool
+    was asked about) is read again; any other error is the check's own
+    fault, or a missing control, and stops the wait at once."""
     deadline = time.monotonic() + timeout
+    last = None
     while True:
         try:
             value = predicate()
-        except Exception:  # an object went away while it was being read
-            value = None
+        except (CommandFailed, *_GONE) as e:
+            value, last = None, e
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            raise Failure(f"timed out waiting for {what}"
+                          + (f" (last read failed: {last})" if last else ""))
         time.sleep(interval)
 
 
@@ -113,10 +144,32 @@ def find(acc, predicate):
 
 
 class Desktop:
-    # A pointer the tests can move and click with (xdotool's).
-    pointer = True
+    """What every desktop has: the processes it started, the player's
+    environment cleared, the accessibility bus, the games. Each kind says
+    what it can do, for the checks to ask rather than guess:"""
 
-    def __init__(self, wm="openbox", accessibility=True):
+    # click() and pixels(): a pointer to move, and a screen to read back.
+    pointer = False
+    # window(id): the window manager's own record of a window (app id, name).
+    window_list = False
+    # keys() and type() reach the window with the focus.
+    keyboard = True
+
+    def ewmh(self):
+        """Whether the window manager answers wmctrl (EWMH)."""
+        return False
+
+    def closes_on_request(self):
+        """Whether the window manager closes a window when asked (its close box)."""
+        return False
+
+    def click(self, window, x, y):
+        raise Failure(f"no pointer on {self.wm}")
+
+    def pixels(self, window, x, y, w, h):
+        raise Failure(f"no pixels to read on {self.wm}")
+
+    def __init__(self, wm, accessibility=True):
         self.wm = wm
         self.accessibility = accessibility
         # What else to say when a check fails (what a screen reader said).
@@ -151,19 +204,6 @@ class Desktop:
         p = subprocess.Popen(argv, **kwargs)
         self.processes.append(p)
         return p
-
-    def _start(self):
-        wm = WINDOW_MANAGERS[self.wm][0]
-        need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []))
-        self.need_accessibility()
-        self.env["DISPLAY"] = self.start_xvfb()
-        os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
-        # Services the session bus starts on demand (kwin asks for some) get
-        # this display too.
-        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
-            self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
-        self._start_wm()
-        self._start_accessibility()
 
     def need_accessibility(self):
         if not self.accessibility:
@@ -211,6 +251,73 @@ class Desktop:
         with open(os.path.join(self.workdir, "at-spi.log"), errors="replace") as f:
             return f.read()[-1000:]
 
+    def run(self, argv, check=True, timeout=60):
+        # A hung X server (a window manager's grab) fails the check, not CTest's clock.
+        try:
+            r = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(argv)}: no answer in {timeout} s")
+        if check and r.returncode != 0:
+            raise CommandFailed(f"{' '.join(argv)}: {r.stderr.strip()}")
+        return r
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+        for p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def start_game(self, binary, args=(), env=None):
+        game = Game(self, binary, args, env or {})
+        self.games.append(game)
+        return game
+
+    def end_games(self):
+        """Ends any game a failed check left running, so the next starts alone."""
+        for p in self.processes:
+            if isinstance(p.args, list) and p.args and p.args[0] == self.game_binary:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+        self.games = []
+
+    def _games_ended_badly(self):
+        # A game that crashed shows as a window that never came; its own
+        # last words say why.
+        return "; ".join(f"a game ended with status {g.process.returncode}, its stderr ending "
+                         f"{g.stderr()[-2500:]!r}" for g in self.games
+                         if g.process.poll() not in (None, 0))
+
+
+class X11Desktop(Desktop):
+    """Xvfb under a window manager of the test's choosing, or none; keys
+    through XTEST, the pointer and the windows through xdotool."""
+
+    pointer = True
+
+    def __init__(self, wm="openbox", accessibility=True):
+        super().__init__(wm, accessibility)
+
+    def _start(self):
+        wm = WINDOW_MANAGERS[self.wm][0]
+        need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []))
+        self.need_accessibility()
+        self.env["DISPLAY"] = self.start_xvfb()
+        os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X
+        # Services the session bus starts on demand (kwin asks for some) get
+        # this display too.
+        if "DBUS_SESSION_BUS_ADDRESS" in self.env:
+            self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
+        self._start_wm()
+        self._start_accessibility()
+
     def _start_wm(self):
         argv, ewmh = WINDOW_MANAGERS[self.wm]
         if argv is None:
@@ -252,7 +359,6 @@ class Desktop:
         return WINDOW_MANAGERS[self.wm][1]
 
     def closes_on_request(self):
-        """Whether the window manager closes a window when asked (its close box)."""
         return self.ewmh()
 
     def has_keyboard(self, game, window, id):
@@ -267,29 +373,6 @@ class Desktop:
         """The ids of the game's windows other than the board."""
         r = self.run(["xdotool", "search", "--onlyvisible", "--classname", "^tarvik$"])
         return [w for w in r.stdout.split() if w != game.board_id]
-
-    def run(self, argv, check=True, timeout=60):
-        # A hung X server (a window manager's grab) fails the check, not CTest's clock.
-        try:
-            r = subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{' '.join(argv)}: no answer in {timeout} s")
-        if check and r.returncode != 0:
-            raise Failure(f"{' '.join(argv)}: {r.stderr.strip()}")
-        return r
-
-    def close(self):
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-        for p in reversed(self.processes):
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-        shutil.rmtree(self.workdir, ignore_errors=True)
 
     # Input, as from a keyboard: XTEST, to whichever window has the focus.
     def type(self, text, delay_ms=30):
@@ -323,35 +406,14 @@ class Desktop:
         r = self.run(["xdotool", "getwindowfocus", "-f"], check=False)
         return r.stdout.strip()
 
-    def window_ids(self, title):
-        # The game's own windows: a window manager's frames may carry the
-        # same title (mutter 48 draws them with a client of its own).
-        r = self.run(["xdotool", "search", "--all", "--onlyvisible", "--classname", "^tarvik$",
-                      "--name",
+    def window_ids(self, title, pid):
+        # The game's own windows, by its process: a window manager's frames
+        # may carry the same title (mutter 48 draws them with a client of
+        # its own).
+        r = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
                       "^" + "".join("\\" + c if c in "[]()^$.*+?|\\" else c for c in title) + "$"],
                      check=False)
         return r.stdout.split()
-
-    def start_game(self, binary, args=(), env=None):
-        game = Game(self, binary, args, env or {})
-        self.games.append(game)
-        return game
-
-    def end_games(self):
-        """Ends any game a failed check left running, so the next starts alone."""
-        for p in self.processes:
-            if isinstance(p.args, list) and p.args and p.args[0] == self.game_binary:
-                if p.poll() is None:
-                    p.kill()
-                    p.wait()
-        self.games = []
-
-    def _games_ended_badly(self):
-        # A game that crashed shows as a window that never came; its own
-        # last words say why.
-        return "; ".join(f"a game ended with status {g.process.returncode}, its stderr ending "
-                         f"{g.stderr()[-2500:]!r}" for g in self.games
-                         if g.process.poll() not in (None, 0))
 
 
 class Game:
@@ -364,32 +426,22 @@ class Game:
             # built without frame pointers too, so that a leak a system
             # library keeps is named by that library (../lsan.supp).
             environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        # Qt asks once at start whether accessibility is on and where its
-        # bus is, and never again; on a loaded machine a game that runs yet
-        # never reaches the bus has been seen now and then. Such a game is
-        # started once more, and what was seen of it is printed.
-        for last in (False, True):
-            self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
-            self.process = subprocess.Popen([binary, *args], env=environment,
-                                            stdout=subprocess.DEVNULL, stderr=self.err)
-            desktop.processes.append(self.process)
-            # The first start on a busy machine also starts the registry.
-            try:
-                self.app = wait_for("the game on the accessibility bus", self._find_app,
-                                    timeout=60 if last else 30)
-                break
-            except Failure as e:
-                said = (f"{e}; the game's exit status {self.process.poll()}, its stderr "
-                        f"{self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
-                        f"the game's main thread: {self._main_thread()}")
-                if last or self.process.poll() is not None:
-                    raise Failure(said)
-                print(f"note: started again: {said}", flush=True)
-                self.process.kill()
-                self.process.wait()
+        self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
+        self.process = subprocess.Popen([binary, *args], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self.err)
+        desktop.processes.append(self.process)
+        # A game a screen reader cannot see is a game a blind player cannot
+        # play: it fails, with what was seen of it, the machine's part
+        # (the bus, its launcher, the registry) included.
+        try:
+            self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=60)
+        except Failure as e:
+            raise Failure(f"{e}; the game's exit status {self.process.poll()}, its stderr "
+                          f"{self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
+                          f"the game's main thread: {self._main_thread()}")
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         self.board_id = wait_for("the board's X window", lambda: (
-            desktop.window_ids(BOARD_TITLE) or [None])[0])
+            desktop.window_ids(BOARD_TITLE, self.process.pid) or [None])[0])
         self._labels = {}
 
     def _bus(self):
@@ -518,6 +570,7 @@ class Game:
         """Twenty guesses without a win: one guess that did not win, nineteen
         more times. Returns the answer the boxes then reveal, with the lost
         dialog open."""
+        self.await_keyboard()
         while True:
             self.desktop.keys("alt+r")
             wait_for("a blank board", lambda: not self.line(0))
@@ -541,6 +594,17 @@ class Game:
         if acc is None:
             raise Failure(f"no {name!r} in {window.name!r}")
         return acc
+
+    def centre(self, window, name):
+        """The middle of a button, in the window's own pixels, as a screen
+        reader finds it."""
+        component = self.control(window, name).queryComponent()
+        # Its size from the screen's extents: in the window's, Qt 6.4 moves
+        # only the top-left corner, so the size there is off by the
+        # window's place.
+        corner = component.getExtents(pyatspi.WINDOW_COORDS)
+        size = component.getExtents(pyatspi.DESKTOP_COORDS)
+        return corner.x + size.width // 2, corner.y + size.height // 2
 
     def press(self, window, name):
         """Presses a button through AT-SPI, as a screen reader user does."""
@@ -572,24 +636,34 @@ class Checks:
     def __init__(self, desktop):
         self.desktop = desktop
         self.failed = []
+        self.skipped = []
+        self.passed = 0
 
     def __call__(self, name, function, *args):
         try:
             function(*args)
             print(f"ok: {name}", flush=True)
+            self.passed += 1
+        except Skipped as e:
+            print(f"skipped: {name}: {e}", flush=True)
+            self.skipped.append(name)
         except Exception as e:  # report and go on with the other checks
             said = "".join(f"; {told}" for told in (tell() for tell in self.desktop.diagnostics)
                            if told)
-            print(f"FAIL: {name}: {e}{said}", flush=True)
+            what = str(e) if isinstance(e, Failure) else f"{type(e).__name__}: {e}"
+            print(f"FAIL: {name}: {what}{said}", flush=True)
             self.failed.append(name)
         finally:
             self.desktop.end_games()
 
     def finish(self):
+        """Exits: 1 if any check failed, SKIP if every one was skipped."""
+        if self.skipped:
+            print(f"{len(self.skipped)} skipped: {', '.join(self.skipped)}")
         if self.failed:
             print(f"{len(self.failed)} failed: {', '.join(self.failed)}")
             sys.exit(1)
-        sys.exit(0)
+        sys.exit(SKIP if self.skipped and not self.passed else 0)
 
 
 def expect(what, actual, wanted):
@@ -608,12 +682,8 @@ class WaylandDesktop(Desktop):
     Keys go through `_key(name, down)`, each compositor's own way.
     """
 
-    pointer = False
     # One keyboard for the desktop's life, whose first key is lost.
     lasting_keyboard = True
-
-    def ewmh(self):
-        return False
 
     def closes_on_request(self):
         return True
@@ -657,7 +727,7 @@ class WaylandDesktop(Desktop):
                         and w.getState().contains(pyatspi.STATE_SHOWING)]
         return out
 
-    def window_ids(self, title):
+    def window_ids(self, title, pid):
         return [w.name for w in self._game_windows() if w.name == title]
 
     def other_windows(self, game):
@@ -775,21 +845,21 @@ class KwinDesktop(WaylandDesktop):
                     f"Exec={keys}\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
         socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
                                          "--socket", "wayland-tarvik"], XDG_DATA_HOME=data)
-        self.keyboard = self.spawn([keys, os.path.join(HERE, "kwin_keys.py"), socket],
+        self.fake_input = self.spawn([keys, os.path.join(HERE, "kwin_keys.py"), socket],
                                    env=dict(self.env, PYTHONHOME=sys.prefix),
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True)
-        ready = self.keyboard.stdout.readline().strip()
+        ready = self.fake_input.stdout.readline().strip()
         if ready != "ready":
-            raise Failure(f"no keyboard on KWin: {ready or self.keyboard.stdout.read()!r}")
+            raise Failure(f"no keyboard on KWin: {ready or self.fake_input.stdout.read()!r}")
 
     def _key(self, name, down):
         code = KEYCODES.get(name if len(name) > 1 else name.lower())
         if code is None:
             raise Failure(f"no key code for {name!r}")
-        self.keyboard.stdin.write(f"{code} {int(down)}\n")
-        self.keyboard.stdin.flush()
-        answer = self.keyboard.stdout.readline().strip()
+        self.fake_input.stdin.write(f"{code} {int(down)}\n")
+        self.fake_input.stdin.flush()
+        answer = self.fake_input.stdout.readline().strip()
         if answer != "done":
             raise Failure(f"KWin's keyboard: {answer!r}")
 
@@ -799,7 +869,7 @@ class WestonDesktop(WaylandDesktop):
     does, and so shows the ones Qt draws. No keys reach it from here (a
     check presses through AT-SPI); screenshot() takes a picture of it."""
 
-    lasting_keyboard = False  # none at all
+    keyboard = lasting_keyboard = False  # none at all
 
     def __init__(self):
         super().__init__("weston")
@@ -830,6 +900,7 @@ class SwayDesktop(WaylandDesktop):
     """
 
     lasting_keyboard = False  # wtype makes one for each call
+    window_list = True
 
     def __init__(self):
         super().__init__("sway")
@@ -877,8 +948,9 @@ class SwayDesktop(WaylandDesktop):
         walk(json.loads(self.swaymsg("-t", "get_tree").stdout))
         return out
 
-    def window_ids(self, title):
-        return [str(n["id"]) for n in self.tree_windows() if n.get("name") == title]
+    def window_ids(self, title, pid):
+        return [str(n["id"]) for n in self.tree_windows()
+                if n.get("name") == title and n.get("pid") == pid]
 
     def window(self, id):
         return next((n for n in self.tree_windows() if str(n["id"]) == id), None)
@@ -1029,7 +1101,7 @@ WAYLAND_DESKTOPS = {"sway": SwayDesktop, "mutter_wayland": MutterDesktop,
 def make(wm):
     """The desktop to test on: an X11 window manager's (or none), or a
     Wayland compositor's (WAYLAND_DESKTOPS)."""
-    return WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else Desktop(wm)
+    return WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else X11Desktop(wm)
 
 
 def run_checks(checks, arguments=(), setup=None, wm="openbox"):

@@ -10,7 +10,6 @@ Usage: desktop_integration.py GAME DESKTOP_ENTRY [--wm NAME]
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import BOARD_TITLE, Failure, expect, run_checks, wait_for  # noqa: E402
@@ -85,7 +84,8 @@ def no_window_offers_to_maximize(desktop, binary, entry):
     for opener in ("alt+g", "alt+i"):
         desktop.keys(opener)
         window = wait_for("the dialog's window", lambda: desktop.other_windows(game))[0]
-        time.sleep(0.3)  # the window manager sets its allowed actions once it manages it
+        if desktop.wm in HONOUR_MOTIF:  # set once the window manager manages it
+            wait_for("its allowed actions", lambda: prop(desktop, window, "_NET_WM_ALLOWED_ACTIONS"))
         check(f"the dialog of {opener}", window, ["minimize", "maximize"])
         desktop.keys("Escape")
         wait_for("the dialog to close", lambda: not game.dialogs())

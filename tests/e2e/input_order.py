@@ -3,10 +3,9 @@ have it: keys at typing speed and in bursts, access keys among them, a screen
 reader's presses while a dialog is open, and the keyboard back on the board
 after every dialog, on the window manager given (or none).
 
-Usage: input_order.py GAME [--wm NAME] [--seed N]
+Usage: input_order.py GAME [--wm NAME] (TARVIK_SEED=N replays the bursts of seed N)
 """
 
-import argparse
 import os
 import random
 import re
@@ -14,16 +13,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Checks, Failure, expect, make, wait_for  # noqa: E402
+from desktop import TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
 
 GIVE_UP = TITLES["tarvikgvup"]
 
 
 ANSWER_IS = re.compile(r"^Answer is \d{4}$")
-
-
-def settle(game):
-    time.sleep(0.3)
 
 
 def access_keys_in_order(desktop, binary):
@@ -43,13 +38,14 @@ def give_up_in_order(desktop, binary):
     game.await_keyboard()
     desktop.keys("1", "2", "3", "alt+g", "4")
     wait_for("the give-up dialog", lambda: game.window(GIVE_UP))
-    settle(game)
+    # Keys act in order: once the Esc after the 4 has closed the dialog,
+    # the 4 has been handled too.
+    desktop.keys("Escape")
+    wait_for("the dialog to close", lambda: not game.dialogs())
     if not ANSWER_IS.match(game.line(0)):
         raise Failure(f"the first history line: {game.line(0)!r}")
     # The digit came after the give-up: the dialog had it, not the board.
     expect("the entry boxes", game.boxes(), "123_")
-    desktop.keys("Escape")
-    wait_for("the dialog to close", lambda: not game.dialogs())
     game.quit()
 
 
@@ -60,11 +56,16 @@ def enter_goes_to_the_dialog_just_opened(desktop, binary):
     desktop.keys(*["Tab"] * 12)
     desktop.keys("alt+g", "Return")
     wait_for("the give-up dialog to open and close", lambda: game.line(0) and not game.dialogs())
-    settle(game)
-    expect("the dialogs", [w.name for w in game.dialogs()], [])
-    # Had Enter gone to Restart on the board, the line would be blank again.
+    # Had Enter gone to Restart on the board, the line would be blank again;
+    # the About box, opened after it, shows that Enter's work is done.
+    game.await_keyboard()
+    desktop.keys("alt+i")
+    wait_for("the About box after Enter", lambda: game.window("About Tarvik"))
+    expect("the dialogs", [w.name for w in game.dialogs()], ["About Tarvik"])
     if not ANSWER_IS.match(game.line(0)):
         raise Failure(f"the first history line: {game.line(0)!r}")
+    desktop.keys("Escape")
+    wait_for("the About box to close", lambda: not game.dialogs())
     game.quit()
 
 
@@ -76,13 +77,15 @@ def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
     answer_line = game.line(0)
     for name in ("Restart", "Info", "Give up", "7"):
         game.press(game.board, name)
-    settle(game)
-    expect("the dialogs", [w.name for w in game.dialogs()], [GIVE_UP])
+    # The dialog's own buttons still answer; its OK, pressed last, acts
+    # last: had a press on the board opened a dialog, this one would stay.
+    game.press(dialog, "OK")
+    try:
+        wait_for("the dialog to close", lambda: not game.dialogs())
+    except Failure:
+        raise Failure(f"the dialogs after its OK: {[w.name for w in game.dialogs()]}")
     expect("the first history line", game.line(0), answer_line)
     expect("the entry boxes", game.boxes(), "____")
-    # The dialog's own buttons still answer.
-    game.press(dialog, "OK")
-    wait_for("the dialog to close", lambda: not game.dialogs())
     game.await_keyboard()
     game.press(game.board, "Exit")
     expect("exit status", game.wait_exit(), 0)
@@ -120,9 +123,10 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
     game.quit()
 
 
-def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
+def bursts_leave_the_board_with_the_keyboard(desktop, binary):
+    seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
     rng = random.Random(seed)
-    print(f"bursts: seed {seed} (--seed {seed} replays them)", flush=True)
+    print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them)", flush=True)
     game = desktop.start_game(binary)
     game.await_keyboard()
     keys = [*"0123456789", *"abxyz", "BackSpace", "Escape", "Return", "space",
@@ -140,23 +144,9 @@ def bursts_leave_the_board_with_the_keyboard(desktop, binary, seed):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("game")
-    parser.add_argument("--wm", default="openbox")
-    parser.add_argument("--seed", type=int, default=int(os.environ.get("TARVIK_SEED",
-                                                                       random.randrange(2**32))))
-    args = parser.parse_args()
-    with make(args.wm) as desktop:
-        checks = Checks(desktop)
-        print(f"window manager: {args.wm}", flush=True)
-        for check in (access_keys_in_order, give_up_in_order,
-                      enter_goes_to_the_dialog_just_opened,
-                      screen_reader_cannot_reach_the_board_under_a_dialog,
-                      keyboard_comes_back_after_every_dialog):
-            checks(check.__name__.replace("_", " "), check, desktop, args.game)
-        checks("bursts leave the board with the keyboard", bursts_leave_the_board_with_the_keyboard,
-               desktop, args.game, args.seed)
-    checks.finish()
+    run_checks((access_keys_in_order, give_up_in_order, enter_goes_to_the_dialog_just_opened,
+                screen_reader_cannot_reach_the_board_under_a_dialog,
+                keyboard_comes_back_after_every_dialog, bursts_leave_the_board_with_the_keyboard))
 
 
 if __name__ == "__main__":

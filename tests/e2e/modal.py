@@ -13,9 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
 
-# btn(7)'s middle, in the board's pixels at 96 DPI; and a point of the
-# title bar, above the client area.
-BUTTON = (32, 60)
+# A point of the title bar, above the client area.
 TITLE_BAR = (240, -10)
 
 
@@ -44,14 +42,20 @@ def above(desktop, upper, lower):
 def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
+    button = game.centre(game.board, "7")
+    # The point is the button's: with no dialog open, a click there types 7.
+    desktop.click(game.board_id, *button)
+    wait_for("the clicked 7", lambda: game.boxes() == "7___")
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
     dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
     states = desktop.run(["xprop", "-id", dialog_id, "_NET_WM_STATE"]).stdout
     if "_NET_WM_STATE_MODAL" not in states:
         raise Failure(f"the dialog is not marked modal: {states.strip()}")
-    for where, (x, y) in (("a button", BUTTON), ("the title bar", TITLE_BAR)):
+    for where, (x, y) in (("a button", button), ("the title bar", TITLE_BAR)):
         desktop.click(game.board_id, x, y)
+        # What is checked is that nothing the window manager does with the
+        # click lasts: no event says it is done with it, so give it time.
         time.sleep(0.5)
         try:
             wait_for("the dialog active again", lambda: game.is_active(dialog)
@@ -61,6 +65,7 @@ def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
                           f"board active {game.is_active(game.board)}, "
                           f"dialog above {above(desktop, dialog_id, game.board_id)}")
     expect("the board's first line", game.line(0).startswith("Answer is "), True)
+    expect("the entry boxes", game.boxes(), "7___")
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
     game.quit()

@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, Desktop, Failure, expect, need  # noqa: E402
+from desktop import Checks, X11Desktop, Failure, expect, need  # noqa: E402
 
 
 def says_why(desktop, binary, cause, **env):
@@ -32,6 +32,9 @@ def every_cause_in_one_line(desktop, binary):
              WAYLAND_DISPLAY="wayland-0")
     says_why(desktop, binary, "cannot reach the Wayland display",
              WAYLAND_DISPLAY=os.path.join(desktop.workdir, "wayland-9"), QT_QPA_PLATFORM="wayland")
+
+
+def a_refusing_server_in_one_line(desktop, binary):
     # A live X server that wants a cookie this user does not have.
     need("xauth")
     auth = os.path.join(desktop.workdir, "auth")
@@ -50,10 +53,11 @@ def main():
     need("Xvfb")
     # The desktop is not started: the game is to find none, only the X
     # server this test starts for it.
-    desktop = Desktop("none", accessibility=False)
+    desktop = X11Desktop("none", accessibility=False)
     try:
         checks = Checks(desktop)
-        checks("every cause in one line", every_cause_in_one_line, desktop, args.game)
+        for check in (every_cause_in_one_line, a_refusing_server_in_one_line):
+            checks(check.__name__.replace("_", " "), check, desktop, args.game)
     finally:
         desktop.close()
     checks.finish()

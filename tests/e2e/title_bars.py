@@ -11,11 +11,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Desktop, WestonDesktop, wait_for  # noqa: E402
+from desktop import TITLES, WestonDesktop, X11Desktop, wait_for  # noqa: E402
 
 
 def pictures(desktop, game, take, out):
-    if isinstance(desktop, WestonDesktop):
+    if not desktop.keyboard:
         time.sleep(1)  # no keyboard there to wait for: the board drawn
     else:
         game.await_keyboard()
@@ -39,7 +39,7 @@ def main():
                            check=True)
         return
     if sys.argv[3] == "openbox":
-        with Desktop("openbox") as desktop:
+        with X11Desktop("openbox") as desktop:
             game = desktop.start_game(binary)
 
             def take(path):

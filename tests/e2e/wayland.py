@@ -72,7 +72,7 @@ def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
 def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
-    if hasattr(desktop, "window"):
+    if desktop.window_list:
         return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
                 the_compositor_sees_the_app_id_and_no_about_title]
     return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor]

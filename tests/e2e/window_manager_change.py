@@ -8,17 +8,33 @@ Usage: window_manager_change.py GAME [--wm NAME]
 import os
 import signal
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import TITLES, WINDOW_MANAGERS, run_checks, wait_for  # noqa: E402
 
 
-def play_on(desktop, game):
-    """Enter closes the give-up dialog; the board then takes digits, a new
-    game and Alt+E."""
+def frame(desktop, window):
+    """The window manager's frame that holds the window, or None."""
+    out = desktop.run(["xwininfo", "-id", window, "-tree"]).stdout
+    parent = next(line for line in out.splitlines() if "Parent window id:" in line)
+    return None if "(the root window)" in parent else parent.split(":")[1].split()[0]
+
+
+def play_on(desktop, game, dialog, old_frame, in_frame):
+    """Once the dialog is out of its frame, or in a new one, and has the
+    keyboard back, Enter closes it; the board then has the keyboard, and
+    takes digits, a new game and Alt+E."""
+    dialog_id = desktop.other_windows(game)[0]
+
+    def moved():
+        now = frame(desktop, dialog_id)
+        return (now not in (None, old_frame)) if in_frame else now is None
+    wait_for("the dialog " + ("in a new frame" if in_frame else "out of its frame")
+             + " with the keyboard", lambda: moved()
+             and desktop.has_keyboard(game, dialog, dialog_id))
     desktop.keys("Return")
     wait_for("the dialog to close", lambda: not game.dialogs())
+    game.await_keyboard()
     desktop.keys("alt+r", "3", "4", "5")
     wait_for("the digits on a new game", lambda: game.boxes() == "345_")
     desktop.keys("alt+e")
@@ -31,27 +47,27 @@ def open_give_up(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
     desktop.keys("1", "2", "alt+g")
-    wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
-    return game
+    dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
+    old_frame = wait_for("the dialog in its frame",
+                         lambda: frame(desktop, desktop.other_windows(game)[0]))
+    return game, dialog, old_frame
 
 
 def the_window_manager_goes_away(desktop, binary):
-    game = open_give_up(desktop, binary)
+    game, dialog, old_frame = open_give_up(desktop, binary)
     desktop.wm_process.send_signal(signal.SIGKILL)
     desktop.wm_process.wait()
-    time.sleep(0.5)
-    play_on(desktop, game)
+    play_on(desktop, game, dialog, old_frame, in_frame=False)
 
 
 def another_window_manager_takes_over(desktop, binary):
-    game = open_give_up(desktop, binary)
+    game, dialog, old_frame = open_give_up(desktop, binary)
     argv = WINDOW_MANAGERS[desktop.wm][0]
     replace = argv + ([] if "--replace" in argv else ["--replace"])
     old = desktop.wm_process
     desktop.wm_process = desktop.spawn(replace)
     old.wait(10)
-    time.sleep(1)
-    play_on(desktop, game)
+    play_on(desktop, game, dialog, old_frame, in_frame=True)
 
 
 if __name__ == "__main__":
