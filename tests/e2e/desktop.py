@@ -131,6 +131,53 @@ def need(*tools):
             skip(f"no {tool}")
 
 
+def bus_daemon(connection, method, *args):
+    """Asks the D-Bus daemon of `connection` (a Gio connection)."""
+    from gi.repository import Gio
+    return connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus", method,
+                                GLib.Variant("(s)", args) if args else None, None,
+                                Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+
+
+def bus_pids(connection):
+    """The process ids of the clients of a bus."""
+    return [bus_daemon(connection, "GetConnectionUnixProcessID", n)
+            for n in bus_daemon(connection, "ListNames") if n.startswith(":")]
+
+
+def accessibility_bus():
+    """A connection to the accessibility bus, found through the session bus
+    as every toolkit and screen reader finds it."""
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+
+def listens(pid, event):
+    """Whether process `pid` has told the accessibility registry it listens
+    for `event` (as "object:state-changed:focused"): what a screen reader
+    does once it is ready, whatever its version writes to its log."""
+    from gi.repository import Gio
+    bus = accessibility_bus()
+    try:
+        names = {n for n in bus_daemon(bus, "ListNames") if n.startswith(":")
+                 and bus_daemon(bus, "GetConnectionUnixProcessID", n) == pid}
+        registered = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                   "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
+                                   Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    finally:
+        bus.close_sync(None)
+    # The registry keeps them in D-Bus's spelling: Object:StateChanged:Focused.
+    def spelled(kind):
+        return kind.replace("-", "").lower().rstrip(":")
+    return any(name in names and spelled(kind) == spelled(event) for name, kind in registered)
+
+
 def find(acc, predicate):
     if predicate(acc):
         return acc
@@ -456,30 +503,14 @@ class Game:
             listed = f"no answer ({e})"
         launcher = "unknown"
         try:
-            from gi.repository import GLib, Gio
+            from gi.repository import Gio
             session = Gio.bus_get_sync(Gio.BusType.SESSION)
-
-            def bus_daemon(connection, method, *args):
-                return connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                            "org.freedesktop.DBus", method,
-                                            GLib.Variant("(s)", args) if args else None, None,
-                                            Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-
-            def pids(connection):
-                return [bus_daemon(connection, "GetConnectionUnixProcessID", n)
-                        for n in bus_daemon(connection, "ListNames") if n.startswith(":")]
             # Asked before anything below starts it again on demand.
             launcher = ("running" if bus_daemon(session, "NameHasOwner", "org.a11y.Bus")
                         else f"gone (status {self.desktop.launcher.poll()}, its stderr "
                         f"{self.desktop.launcher_log()!r})")
-            on_session = "yes" if self.process.pid in pids(session) else "no"
-            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                        "GetAddress", None, None, Gio.DBusCallFlags.NONE, 5000,
-                                        None).unpack()[0]
-            bus = Gio.DBusConnection.new_for_address_sync(
-                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-            connected = "yes" if self.process.pid in pids(bus) else "no"
+            on_session = "yes" if self.process.pid in bus_pids(session) else "no"
+            connected = "yes" if self.process.pid in bus_pids(accessibility_bus()) else "no"
         except Exception as e:
             on_session = connected = f"unknown ({e})"
         return (f"{listed}, the game connected to it: {connected}, to the session bus: "
@@ -1017,12 +1048,17 @@ class ScreenReader:
         prefs = os.path.join(desktop.workdir, "orca-prefs")
         os.mkdir(prefs)
         wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_linebuffered.py")
-        desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech", "--disable=braille",
-                       "--user-prefs", prefs, "--debug-file", self.log], env=env,
-                      start_new_session=True)
+        orca = desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech",
+                              "--disable=braille", "--user-prefs", prefs, "--debug-file", self.log],
+                             env=env, start_new_session=True)
         try:
-            wait_for("Orca to start", lambda: os.path.exists(self.log)
-                     and "ORCA: Starting registry" in open(self.log).read(), timeout=90)
+            # Up once it listens for the focus moving: it registers for
+            # that among its first events, Orca 43 and 48 alike.
+            def up():
+                if orca.poll() is not None:
+                    raise Failure(f"Orca exited with status {orca.returncode}")
+                return listens(orca.pid, "object:state-changed:focused")
+            wait_for("Orca to start", up, timeout=90)
         except Failure:
             tail = open(self.log, errors="replace").read()[-1500:] if os.path.exists(self.log) else ""
             raise Failure(f"Orca did not start; its log ends: {tail!r}")

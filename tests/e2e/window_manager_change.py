@@ -20,18 +20,12 @@ def frame(desktop, window):
     return None if "(the root window)" in parent else parent.split(":")[1].split()[0]
 
 
-def play_on(desktop, game, dialog, old_frame, in_frame):
-    """Once the dialog is out of its frame, or in a new one, and has the
-    keyboard back, Enter closes it; the board then has the keyboard, and
-    takes digits, a new game and Alt+E."""
-    dialog_id = desktop.other_windows(game)[0]
-
-    def moved():
-        now = frame(desktop, dialog_id)
-        return (now not in (None, old_frame)) if in_frame else now is None
-    wait_for("the dialog " + ("in a new frame" if in_frame else "out of its frame")
-             + " with the keyboard", lambda: moved()
-             and desktop.has_keyboard(game, dialog, dialog_id))
+def play_on(desktop, game, dialog, dialog_id, settled):
+    """Once the window manager's change has settled (`settled()`) and the
+    dialog has the keyboard back, Enter closes it; the board then has the
+    keyboard, and takes digits, a new game and Alt+E."""
+    wait_for("the dialog with the keyboard",
+             lambda: settled() and desktop.has_keyboard(game, dialog, dialog_id))
     desktop.keys("Return")
     wait_for("the dialog to close", lambda: not game.dialogs())
     game.await_keyboard()
@@ -48,26 +42,29 @@ def open_give_up(desktop, binary):
     game.await_keyboard()
     desktop.keys("1", "2", "alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
-    old_frame = wait_for("the dialog in its frame",
-                         lambda: frame(desktop, desktop.other_windows(game)[0]))
-    return game, dialog, old_frame
+    dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    old_frame = wait_for("the dialog in its frame", lambda: frame(desktop, dialog_id))
+    return game, dialog, dialog_id, old_frame
 
 
 def the_window_manager_goes_away(desktop, binary):
-    game, dialog, old_frame = open_give_up(desktop, binary)
+    game, dialog, dialog_id, _ = open_give_up(desktop, binary)
     desktop.wm_process.send_signal(signal.SIGKILL)
     desktop.wm_process.wait()
-    play_on(desktop, game, dialog, old_frame, in_frame=False)
+    # Whether the frame goes with it is the window manager's: mutter 48's
+    # frames belong to a client of their own, which outlives it.
+    play_on(desktop, game, dialog, dialog_id, lambda: True)
 
 
 def another_window_manager_takes_over(desktop, binary):
-    game, dialog, old_frame = open_give_up(desktop, binary)
+    game, dialog, dialog_id, old_frame = open_give_up(desktop, binary)
     argv = WINDOW_MANAGERS[desktop.wm][0]
     replace = argv + ([] if "--replace" in argv else ["--replace"])
     old = desktop.wm_process
     desktop.wm_process = desktop.spawn(replace)
     old.wait(10)
-    play_on(desktop, game, dialog, old_frame, in_frame=True)
+    play_on(desktop, game, dialog, dialog_id,
+            lambda: frame(desktop, dialog_id) not in (None, old_frame))
 
 
 if __name__ == "__main__":
