@@ -214,10 +214,18 @@ Announcer::Announcer(QWidget* window)
 void Announcer::say(const QString& text) {
     if (text.isEmpty())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 carries an announcement to the screen reader as what it is,
+    // which Orca 48 speaks as it stands; it no longer speaks a
+    // notification that appears.
+    QAccessibleAnnouncementEvent event(window(), text);
+    QAccessible::updateAccessibility(&event);
+#else
     // Appearing is what is spoken, so it disappears first.
     hide();
     setAccessibleName(text);
     show();
+#endif
 }
 
 void readingorder(QWidget& window) {

@@ -29,9 +29,10 @@ void withdraw(QWidget& window);
 void readingorder(QWidget& window);
 
 // Speaks a change away from the focus, such as the result of a guess. A
-// screen reader speaks a changed label only where the focus is, but a
-// notification whenever one appears; this is one that appears anew with
-// each text, takes no room and no input, and is seen by nobody.
+// screen reader speaks a changed label only where the focus is. Where Qt
+// can announce (6.8 on), this announces; before that, a screen reader
+// speaks a notification whenever one appears, and this is one that appears
+// anew with each text, takes no room and no input, and is seen by nobody.
 class Announcer : public QWidget {
     Q_OBJECT
 public:

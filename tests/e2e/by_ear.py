@@ -51,8 +51,9 @@ def start(desktop, orca, binary):
     mark = orca.mark()
     game = desktop.start_game(binary)
     game.await_keyboard()
-    # Orca has found the game once it has said where the focus is.
-    orca.await_said("0 push button.", mark, timeout=30)
+    # Orca has found the game once it has said where the focus is: the
+    # button's name and role ("push button" in Orca 43, "button" in 48).
+    orca.await_said(re.compile(r"^0 (push )?button\.$"), mark, timeout=30)
     return game
 
 

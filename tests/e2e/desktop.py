@@ -1077,10 +1077,14 @@ class ScreenReader:
         return self.spoken()[mark:]
 
     def await_said(self, what, mark, timeout=10):
-        """Waits until Orca has said `what`, in one of its lines, since
-        `mark`; returns the index of that line among them."""
+        """Waits until Orca has said `what` (a part of a line, or a pattern
+        a whole line matches) since `mark`; returns the index of that line
+        among them."""
+        def heard(said):
+            return what.match(said) if isinstance(what, re.Pattern) else what in said
+
         def where():
-            return next((i + 1 for i, said in enumerate(self.since(mark)) if what in said), None)
+            return next((i + 1 for i, said in enumerate(self.since(mark)) if heard(said)), None)
         return wait_for(f"Orca to say {what!r}", where, timeout=timeout) - 1
 
     def await_quiet(self, seconds=1.0, timeout=15):

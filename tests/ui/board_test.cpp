@@ -40,17 +40,43 @@ private slots:
 };
 
 namespace {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What the board announces, as the accessibility bridge is told it.
+QStringList* heard = nullptr;
+void hear(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Announcement && heard)
+        *heard << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+}
+class Ear {
+public:
+    QStringList said;
+    explicit Ear(QWidget*) {
+        heard = &said;
+        QAccessible::setActive(true);
+        previous_ = QAccessible::installUpdateHandler(hear);
+    }
+    ~Ear() {
+        QAccessible::installUpdateHandler(previous_);
+        heard = nullptr;
+    }
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+#else
 // What the announcer says: a screen reader speaks its name each time it
 // is shown.
 class Ear : public QObject {
 public:
     QStringList said;
+    explicit Ear(QWidget* announcer) { announcer->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
             said << static_cast<QWidget*>(watched)->accessibleName();
         return false;
     }
 };
+#endif
 } // namespace
 
 // Each test has a board of its own, shown and active.
@@ -338,8 +364,7 @@ void BoardTest::announcesWhatEachMoveChanges() {
     QVERIFY(announcer);
     auto* notification = QAccessible::queryAccessibleInterface(announcer);
     QCOMPARE(notification->role(), QAccessible::Notification);
-    Ear ear;
-    announcer->installEventFilter(&ear);
+    Ear ear(announcer);
     const std::map<QChar, Qt::Key> accesskeys{{'D', Qt::Key_D}, {'G', Qt::Key_G}, {'R', Qt::Key_R}};
     for (const QString& move : moves.split('|')) {
         if (move[0] == 'c')
