@@ -140,10 +140,10 @@ def bus_daemon(connection, method, *args):
                                 Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
 
 
-def bus_pids(connection):
-    """The process ids of the clients of a bus."""
-    return [bus_daemon(connection, "GetConnectionUnixProcessID", n)
-            for n in bus_daemon(connection, "ListNames") if n.startswith(":")]
+def bus_clients(connection):
+    """The clients of a bus: each unique name with its process id."""
+    return {n: bus_daemon(connection, "GetConnectionUnixProcessID", n)
+            for n in bus_daemon(connection, "ListNames") if n.startswith(":")}
 
 
 def accessibility_bus():
@@ -165,8 +165,7 @@ def listens(pid, event):
     from gi.repository import Gio
     bus = accessibility_bus()
     try:
-        names = {n for n in bus_daemon(bus, "ListNames") if n.startswith(":")
-                 and bus_daemon(bus, "GetConnectionUnixProcessID", n) == pid}
+        names = {n for n, p in bus_clients(bus).items() if p == pid}
         registered = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                    "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
                                    Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
@@ -509,8 +508,10 @@ class Game:
             launcher = ("running" if bus_daemon(session, "NameHasOwner", "org.a11y.Bus")
                         else f"gone (status {self.desktop.launcher.poll()}, its stderr "
                         f"{self.desktop.launcher_log()!r})")
-            on_session = "yes" if self.process.pid in bus_pids(session) else "no"
-            connected = "yes" if self.process.pid in bus_pids(accessibility_bus()) else "no"
+            on_session = "yes" if self.process.pid in bus_clients(session).values() else "no"
+            bus = accessibility_bus()
+            connected = "yes" if self.process.pid in bus_clients(bus).values() else "no"
+            bus.close_sync(None)
         except Exception as e:
             on_session = connected = f"unknown ({e})"
         return (f"{listed}, the game connected to it: {connected}, to the session bus: "
