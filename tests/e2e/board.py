@@ -14,11 +14,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Checks, X11Desktop, Failure, expect, wait_for  # noqa: E402
 
 # The entry boxes (inside waku1) and the first history line, in pixels at
-# 96 DPI; btn(1) at 240,3000 twips and btn(2) at 840,3000 are 16,200 and
-# 56,200 pixels, clicked in their middles.
+# 96 DPI.
 BOXES = (8, 16, 192, 65)
 LINE0 = (232, 32, 113, 25)
-BUTTON = {"1": (32, 220), "2": (72, 220)}
 
 
 def steady(desktop, window, rect):
@@ -55,7 +53,7 @@ def played_by_keys_and_mouse(desktop, binary):
     desktop.keys("alt+r")
     becomes(desktop, board, BOXES, blank_boxes)
     for digit in "12":
-        desktop.click(board, *BUTTON[digit])
+        desktop.click(board, *game.centre(game.board, digit))
     try:
         becomes(desktop, board, BOXES, typed)
     except Failure:

@@ -447,6 +447,17 @@ class X11Desktop(Desktop):
                                "+repage", "-depth", "8", "rgb:-"], env=self.env, check=True,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
 
+    def frame(self, window):
+        """The child of the root that holds `window`: the window manager's
+        frame, or the window itself where none holds it."""
+        w = int(window)
+        while True:
+            out = self.run(["xwininfo", "-id", str(w), "-tree"]).stdout
+            parent = next(line for line in out.splitlines() if "Parent window id:" in line)
+            if "(the root window)" in parent:
+                return w
+            w = int(parent.split(":")[1].split()[0], 16)
+
     def focused_window(self):
         """The X input focus, whatever the window manager believes."""
         r = self.run(["xdotool", "getwindowfocus", "-f"], check=False)

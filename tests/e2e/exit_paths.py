@@ -15,10 +15,6 @@ from desktop import TITLES, expect, run_checks, wait_for  # noqa: E402
 TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
                   "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
 
-# cmdend lies at 2040,3720 twips, 136,248 pixels at 96 DPI: its middle.
-EXIT_BUTTON = (172, 268)
-
-
 def alt_e(desktop, binary):
     desktop.start_game(binary).quit()
 
@@ -29,7 +25,7 @@ def exit_button(desktop, binary):
     if not desktop.pointer:  # no pointer to move there: a screen reader's press
         game.press(game.board, "Exit")
     else:
-        desktop.click(game.board_id, *EXIT_BUTTON)
+        desktop.click(game.board_id, *game.centre(game.board, "Exit"))
     game.expect_exit()
 
 

@@ -23,20 +23,9 @@ def stacking(desktop):
     return [line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")]
 
 
-def frame_of(desktop, window):
-    """The child of the root that holds `window`: its frame, or itself."""
-    w = int(window)
-    while True:
-        out = desktop.run(["xwininfo", "-id", str(w), "-tree"]).stdout
-        parent = next(line for line in out.splitlines() if "Parent window id:" in line)
-        if "(the root window)" in parent:
-            return w
-        w = int(parent.split(":")[1].split()[0], 16)
-
-
 def above(desktop, upper, lower):
     order = [int(i, 16) for i in stacking(desktop)]
-    return order.index(frame_of(desktop, upper)) < order.index(frame_of(desktop, lower))
+    return order.index(desktop.frame(upper)) < order.index(desktop.frame(lower))
 
 
 def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):

@@ -13,13 +13,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from desktop import TITLES, WINDOW_MANAGERS, run_checks, wait_for  # noqa: E402
 
 
-def frame(desktop, window):
-    """The window manager's frame that holds the window, or None."""
-    out = desktop.run(["xwininfo", "-id", window, "-tree"]).stdout
-    parent = next(line for line in out.splitlines() if "Parent window id:" in line)
-    return None if "(the root window)" in parent else parent.split(":")[1].split()[0]
-
-
 def play_on(desktop, game, dialog, dialog_id, settled):
     """Once the window manager's change has settled (`settled()`) and the
     dialog has the keyboard back, Enter closes it; the board then has the
@@ -43,7 +36,8 @@ def open_give_up(desktop, binary):
     desktop.keys("1", "2", "alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
     dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
-    old_frame = wait_for("the dialog in its frame", lambda: frame(desktop, dialog_id))
+    old_frame = wait_for("the dialog in its frame",
+                         lambda: (f := desktop.frame(dialog_id)) != int(dialog_id) and f)
     return game, dialog, dialog_id, old_frame
 
 
@@ -64,7 +58,7 @@ def another_window_manager_takes_over(desktop, binary):
     desktop.wm_process = desktop.spawn(replace)
     old.wait(10)
     play_on(desktop, game, dialog, dialog_id,
-            lambda: frame(desktop, dialog_id) not in (None, old_frame))
+            lambda: desktop.frame(dialog_id) not in (int(dialog_id), old_frame))
 
 
 if __name__ == "__main__":
