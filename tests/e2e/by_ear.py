@@ -64,7 +64,7 @@ def every_guess_is_heard(desktop, orca, binary):
         mark = orca.mark()
         desktop.keys(*solver.guess(), delay_ms=TYPING_MS)
         line = wait_for(f"history line {k + 1}", lambda: game.line(k))
-        orca.await_said(f"notification {line}", mark)
+        orca.await_announced(line, mark)
         if solver.learn(line):
             break
         quiet(orca, mark, [line])
@@ -81,12 +81,12 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
     game = start(desktop, orca, binary)
     mark = orca.mark()
     desktop.keys("alt+r", delay_ms=TYPING_MS)
-    orca.await_said("notification New game.", mark)
+    orca.await_announced("New game", mark)
     # Typed digits are echoed by the screen reader itself.
     desktop.keys("1", "2", "alt+d", delay_ms=TYPING_MS)
-    orca.await_said("notification 1.", mark)
+    orca.await_announced("1", mark)
     desktop.keys("alt+d", delay_ms=TYPING_MS)
-    orca.await_said("notification Entry blank.", mark)
+    orca.await_announced("Entry blank", mark)
     # Nothing left to delete; a digit clicked twice goes in once.
     desktop.keys("alt+d", delay_ms=TYPING_MS)
     game.press(game.board, "3")
@@ -99,15 +99,23 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
 def give_up_is_heard_before_its_dialog(desktop, orca, binary):
     game = start(desktop, orca, binary)
     mark = orca.mark()
+    events = orca.events_mark()
     desktop.keys("alt+g", delay_ms=TYPING_MS)
     wait_for("the answer announced", lambda: orca.notifications(mark))
     answer = ANSWER_IS.match(orca.notifications(mark)[0])
     if not answer:
         raise Failure(f"announced {orca.notifications(mark)!r}")
     expect("the board's line", game.line(0), answer.group(0))
-    dialog = orca.await_said(f"Give Up. Answer is {spaced(answer.group(1))}", mark)
-    if dialog < orca.await_said(f"notification {answer.group(0)}", mark):
-        raise Failure("the dialog spoke before the board")
+    orca.await_said(f"Give Up. Answer is {spaced(answer.group(1))}", mark)
+    orca.await_announced(answer.group(0), mark)
+    # The board's announcement reaches the screen reader before anything of
+    # the dialog does. (Orca 43 speaks in that order; Orca 48 puts a window
+    # that appears ahead of a message already queued.)
+    told = orca.first_event(events, rf"(announcement|notification).*{re.escape(answer.group(0))}")
+    shown = orca.first_event(events, r"dialog.*Give Up \(")
+    if told is None or shown is None or shown < told:
+        raise Failure(f"the dialog reached Orca before the board's announcement: "
+                      f"the announcement at log line {told}, the dialog at {shown}")
     quiet(orca, mark, [answer.group(0)])
     game.close_dialogs()
     end(game, orca)
@@ -120,11 +128,11 @@ def a_lost_game_is_heard(desktop, orca, binary):
     while True:
         mark = orca.mark()
         desktop.keys("alt+r", delay_ms=TYPING_MS)
-        orca.await_said("notification New game", mark)
+        orca.await_announced("New game", mark)
         mark = orca.mark()
         desktop.keys(*"0123", delay_ms=TYPING_MS)
         line = wait_for("the first guess", lambda: game.line(0))
-        orca.await_said(f"notification {line}", mark)
+        orca.await_announced(line, mark)
         if line != "0123 BINGO!!":
             break
         game.close_dialogs()  # one game in 5040
@@ -148,7 +156,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
     # Each Tab is echoed; what the focus says may come a moment later. (On
     # Wayland, Qt takes the last focus change for one in an inactive window
     # once wtype's keyboard has gone, and does not tell of it.)
-    wait_for("every Tab", lambda: orca.since(mark).count("tab ") >= 17)
+    wait_for("every Tab", lambda: [said.strip().lower() for said in orca.since(mark)].count("tab") >= 17)
     time.sleep(1)
     round_trip = orca.since(mark)
     desktop.keys("alt+g", delay_ms=TYPING_MS)

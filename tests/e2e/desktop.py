@@ -1039,9 +1039,18 @@ class SwayDesktop(WaylandDesktop):
 
 
 class ScreenReader:
-    """Orca, as a blind player runs it, its speech and braille off: what it
-    would say is read from its debug log, which a wrapper writes line by
-    line. Start it before the game, as a player's screen reader is.
+    """Orca, as a blind player runs it, its speech off (speech-dispatcher
+    hangs with no sound device) and braille on with no display attached:
+    what it would say and show is read from its debug log, which a wrapper
+    writes line by line. Start it before the game, as a player's screen
+    reader is.
+
+    What it presents of an announcement differs: Orca 43 speaks a Qt 6.4
+    notification ("notification 0123 1 hit 0 pair."), which is spoken even
+    with speech off; Orca 48 presents Qt 6.8's announcement as a message,
+    spoken only with speech on and flashed on the braille line, so the log
+    shows it as a braille message. Both come in the order heard, the
+    message as "message: ..." (see heard()).
 
     Orca wants an X display of its own even for a program on Wayland; on a
     desktop, XWayland is that. Orca allows one of itself for each user; the
@@ -1049,6 +1058,7 @@ class ScreenReader:
     """
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+    FLASHED = re.compile(r"BRAILLE: Display message: '(.*)' \(flashTime")
 
     def __init__(self, desktop):
         need("orca")
@@ -1061,7 +1071,7 @@ class ScreenReader:
         os.mkdir(prefs)
         wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_linebuffered.py")
         orca = desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech",
-                              "--disable=braille", "--user-prefs", prefs, "--debug-file", self.log],
+                              "--user-prefs", prefs, "--debug-file", self.log],
                              env=env, start_new_session=True)
         try:
             # Up once it listens for the focus moving: it registers for
@@ -1077,9 +1087,32 @@ class ScreenReader:
         desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}")
 
     def spoken(self):
-        """Every line Orca has spoken so far, in order."""
+        """Every line Orca has spoken so far, and every message it has
+        flashed on the braille line ("message: ..."), in order."""
+        out = []
         with open(self.log, errors="replace") as f:
-            return [m.group(1) for m in map(self.SPOKEN.search, f) if m]
+            for line in f:
+                if m := self.SPOKEN.search(line):
+                    out.append(m.group(1))
+                elif m := self.FLASHED.search(line):
+                    out.append("message: " + m.group(1))
+        return out
+
+    EVENT = re.compile(r"EVENT MANAGER: \S+ for ")
+
+    def events_mark(self):
+        """A place in Orca's log, for first_event()."""
+        with open(self.log, errors="replace") as f:
+            return sum(1 for _ in f)
+
+    def first_event(self, since, pattern):
+        """The log line, from `since` on, of the first event Orca received
+        whose line matches `pattern`, or None."""
+        with open(self.log, errors="replace") as f:
+            for number, line in enumerate(f):
+                if number >= since and self.EVENT.search(line) and re.search(pattern, line):
+                    return number
+        return None
 
     def mark(self):
         """A place in what was spoken, for since()."""
@@ -1110,10 +1143,18 @@ class ScreenReader:
             return time.monotonic() - last[1] >= seconds
         wait_for("Orca to fall quiet", quiet, timeout=timeout, interval=0.1)
 
+    ANNOUNCED = re.compile(r"^(?:notification |message: )(.*?)\.?$")
+
     def notifications(self, mark):
-        """What was announced since `mark`, without Orca's "notification" and full stop."""
-        return [line[len("notification "):].rstrip(".") for line in self.since(mark)
-                if line.startswith("notification ")]
+        """What was announced since `mark`, as the board said it (without
+        Orca's "notification" and full stop)."""
+        return [m.group(1) for m in map(self.ANNOUNCED.match, self.since(mark)) if m]
+
+    def await_announced(self, text, mark, timeout=10):
+        """Waits until `text` has been announced since `mark`; returns the
+        index of that line among what was heard since."""
+        return self.await_said(re.compile(rf"^(?:notification |message: ){re.escape(text)}\.?$"),
+                               mark, timeout=timeout)
 
 
 def score(guess, answer):
