@@ -11,7 +11,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, expect, run_checks, wait_for  # noqa: E402
+from desktop import FACTS, Failure, expect, run_checks, wait_for  # noqa: E402
 
 
 # A request in WAYLAND_DEBUG's trace: the interface, its object's id (after
@@ -34,10 +34,22 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     expect("stderr", game.stderr(), "")
 
 
+def activations(trace):
+    """The surfaces the program asked the compositor to activate, in order,
+    and the surface of its first window (the board)."""
+    board = re.search(TRACED.format("xdg_wm_base", r"get_xdg_surface\(new id xdg_surface[@#]\d+, "
+                                    r"wl_surface[@#](\d+)\)"), trace)
+    return (re.findall(TRACED.format("xdg_activation_v1", r'activate\(".*?", wl_surface[@#](\d+)\)'),
+                       trace), board.group(1) if board else None)
+
+
 def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
     # Access keys move the focus inside a window, and dialogs move it
     # between windows; the compositor is asked to activate none of them
-    # (such requests for a window on its way out crashed the game).
+    # (such requests, from Qt 6.4 at each move of the focus, crashed the
+    # game for a window on its way out). Qt 6.5 and later ask once for a
+    # dialog as it is shown, with a token from the window that opened it:
+    # that much, and no more, is the compositor's to grant.
     game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
     game.await_keyboard()
     for opener in ("alt+i", "alt+g"):
@@ -47,9 +59,17 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
         wait_for("the dialog to close", lambda: not game.dialogs())
         game.await_keyboard()
     game.quit()
-    expect("activation requests", re.findall(
-        TRACED.format("xdg_activation_v1", r"(?:get_activation_token|activate)\("), game.stderr()),
-        [])
+    trace = game.stderr()
+    if tuple(map(int, FACTS["qt"].split(".")[:2])) < (6, 5):
+        expect("activation requests", re.findall(
+            TRACED.format("xdg_activation_v1", r"(?:get_activation_token|activate)\("), trace), [])
+        return
+    activated, board = activations(trace)
+    if board is None:
+        raise Failure("no board surface in the trace")
+    if board in activated or len(activated) != len(set(activated)) or len(activated) > 2:
+        raise Failure(f"activation requests for surfaces {activated} (the board's is {board}); "
+                      "wanted at most one for each dialog shown")
 
 
 def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):

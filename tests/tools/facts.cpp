@@ -1,6 +1,7 @@
 // Writes what the end-to-end tests know of the program, read from the
-// windows this build makes: each window's title by its name, and the
-// board's size at 96 DPI. Run on the offscreen platform.
+// windows this build makes: each window's title by its name, the board's
+// size at 96 DPI, and the version of Qt it runs on. Run on the offscreen
+// platform.
 #include "ui/board/boardwindow.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -32,7 +33,8 @@ int main(int argc, char* argv[]) {
     const qreal to96 = 96 / board.scale().dpi();
     const QJsonObject facts{{"titles", titles},
                             {"board_size", QJsonObject{{"width", qRound(board.width() * to96)},
-                                                       {"height", qRound(board.height() * to96)}}}};
+                                                       {"height", qRound(board.height() * to96)}}},
+                            {"qt", QString::fromLatin1(qVersion())}};
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(facts).toJson()) < 0) {
         std::fprintf(stderr, "facts: cannot write %s\n", argv[1]);
