@@ -35,6 +35,9 @@ testonly=(
   # ... and on native Wayland: headless compositors (sway, GNOME's mutter,
   # KDE's kwin), sway's keys, and weston, which leaves the title bar to Qt
   sway wtype kwin-wayland weston
+  # ... KDE's with its own title bars, as on a Plasma desktop (without a
+  # decoration KWin leaves them to Qt)
+  kwin-style-breeze
   # ... read through AT-SPI, as a screen reader reads them
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # ... and heard through Orca, the screen reader

@@ -875,23 +875,16 @@ class KwinDesktop(WaylandDesktop):
         shutil.copyfile(shutil.which("kwin_wayland"), kwin)
         os.chmod(kwin, 0o755)
         # KWin offers fake input only to a program whose desktop entry asks
-        # for it, found by the program's path: the helper runs as a copy of
-        # Python of its own (Debian lists Python itself as an application),
-        # named in an entry that only this KWin reads.
-        keys = os.path.join(self.workdir, "tarvik-test-keys")
-        shutil.copyfile(os.path.realpath(sys.executable), keys)
-        os.chmod(keys, 0o755)
-        data = os.path.join(self.workdir, "kwin-data")
-        os.makedirs(os.path.join(data, "applications"))
-        with open(os.path.join(data, "applications", "tarvik-test-keys.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Test keys\nNoDisplay=true\n"
-                    f"Exec={keys}\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        # for it, each KWin finding that entry its own way (5 by the
+        # program's path, 6 otherwise); this one is the test's own, so it
+        # lets any of its clients have it. The game binds none of the
+        # interfaces this opens.
         socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
-                                         "--socket", "wayland-tarvik"], XDG_DATA_HOME=data)
-        self.fake_input = self.spawn([keys, os.path.join(HERE, "kwin_keys.py"), socket],
-                                   env=dict(self.env, PYTHONHOME=sys.prefix),
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, text=True)
+                                         "--socket", "wayland-tarvik"],
+                                        KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
+        self.fake_input = self.spawn([sys.executable, os.path.join(HERE, "kwin_keys.py"), socket],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
         ready = self.fake_input.stdout.readline().strip()
         if ready != "ready":
             raise Failure(f"no keyboard on KWin: {ready or self.fake_input.stdout.read()!r}")
