@@ -17,6 +17,9 @@ from desktop import Failure, ScreenReader, Solver, expect, run_checks, wait_for 
 
 TYPING_MS = 120
 ANSWER_IS = re.compile(r"^Answer is (\d{4})$")
+# The focus on btn(0), as Orca says it: name and role ("push button" in
+# Orca 43, "button" in 48).
+FOCUS_ON_0 = re.compile(r"^0 (push )?button\.$")
 
 
 def spaced(answer):
@@ -51,9 +54,8 @@ def start(desktop, orca, binary):
     mark = orca.mark()
     game = desktop.start_game(binary)
     game.await_keyboard()
-    # Orca has found the game once it has said where the focus is: the
-    # button's name and role ("push button" in Orca 43, "button" in 48).
-    orca.await_said(re.compile(r"^0 (push )?button\.$"), mark, timeout=30)
+    # Orca has found the game once it has said where the focus is.
+    orca.await_said(FOCUS_ON_0, mark, timeout=30)
     return game
 
 
@@ -153,11 +155,17 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
     # Every stop once, back to 0: the digits, the commands, the hidden
     # debug field and the history.
     desktop.keys(*["Tab"] * 17, delay_ms=TYPING_MS)
-    # Each Tab is echoed; what the focus says may come a moment later. (On
-    # Wayland, Qt takes the last focus change for one in an inactive window
-    # once wtype's keyboard has gone, and does not tell of it.)
-    wait_for("every Tab", lambda: [said.strip().lower() for said in orca.since(mark)].count("tab") >= 17)
-    time.sleep(1)
+    # The way round is over once Orca says the focus is back on 0, or has
+    # echoed every Tab (on Wayland, Qt takes the last focus change for one
+    # in an inactive window once wtype's keyboard has gone, and does not
+    # tell of it; Orca 48 may echo fewer keys than were typed); what the
+    # focus says may come a moment later, once Orca falls quiet.
+    def round_over():
+        said = orca.since(mark)
+        return (any(FOCUS_ON_0.match(s) for s in said)
+                or [s.strip().lower() for s in said].count("tab") >= 17)
+    wait_for("the way round", round_over)
+    orca.await_quiet(seconds=1.0)
     round_trip = orca.since(mark)
     desktop.keys("alt+g", delay_ms=TYPING_MS)
     answer = ANSWER_IS.match(wait_for("the answer", lambda: game.line(0))).group(1)
