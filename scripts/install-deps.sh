@@ -33,8 +33,8 @@ testonly=(
   # ... under the window managers of the common desktops, and others
   openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
   # ... and on native Wayland: headless compositors (sway, GNOME's mutter,
-  # KDE's kwin), sway's keys, and weston, which leaves the title bar to Qt
-  sway wtype kwin-wayland weston
+  # KDE's kwin), and weston, which leaves the title bar to Qt
+  sway kwin-wayland weston
   # ... KDE's with its own title bars, as on a Plasma desktop (without a
   # decoration KWin leaves them to Qt)
   kwin-style-breeze

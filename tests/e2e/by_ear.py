@@ -156,10 +156,8 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
     # debug field and the history.
     desktop.keys(*["Tab"] * 17, delay_ms=TYPING_MS)
     # The way round is over once Orca says the focus is back on 0, or has
-    # echoed every Tab (on Wayland, Qt takes the last focus change for one
-    # in an inactive window once wtype's keyboard has gone, and does not
-    # tell of it; Orca 48 may echo fewer keys than were typed); what the
-    # focus says may come a moment later, once Orca falls quiet.
+    # echoed every Tab (Orca 48 may echo fewer keys than were typed); what
+    # the focus says may come a moment later, once Orca falls quiet.
     def round_over():
         said = orca.since(mark)
         return (any(FOCUS_ON_0.match(s) for s in said)

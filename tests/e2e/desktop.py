@@ -350,6 +350,8 @@ class X11Desktop(Desktop):
 
     def __init__(self, wm="openbox", accessibility=True):
         super().__init__(wm, accessibility)
+        # The windows seen on the screen as they draw themselves.
+        self.shown = set()
 
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
@@ -437,11 +439,31 @@ class X11Desktop(Desktop):
         return int(w), int(h)
 
     def click(self, window, x, y):
-        """A click of the left button at x, y in the window, as a mouse does."""
+        """A click of the left button at x, y in the window, as a player's:
+        on what the screen shows there."""
+        width, height = self.size(window)
+        if window not in self.shown and 0 <= x < width and 0 <= y < height:
+            # A compositor shows a new window some frames after it has the
+            # focus (mutter 48, a quarter of a second here), and takes a
+            # click on what it shows until then: the desktop behind. Once
+            # shown, it may be shaded by another's shadow.
+            wait_for(f"the point {x},{y} of window {window} on the screen",
+                     lambda: self.on_screen(window, x, y))
+            self.shown.add(window)
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
+    def on_screen(self, window, x, y, size=8):
+        """Whether the screen shows the window's own pixels around x, y."""
+        out = self.run(["xwininfo", "-id", window]).stdout
+        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
+                     for a in "XY")
+        x, y = max(x - size // 2, 0), max(y - size // 2, 0)
+        return self.pixels(window, x, y, size, size) == self.pixels("root", left + x, top + y,
+                                                                     size, size)
+
     def pixels(self, window, x, y, w, h):
-        """The window's pixels in that rectangle, as raw RGB bytes."""
+        """The window's pixels in that rectangle, as raw RGB bytes ("root"
+        for the screen's)."""
         need("import")
         return subprocess.run(["import", "-window", window, "-crop", f"{w}x{h}+{x}+{y}",
                                "+repage", "-depth", "8", "rgb:-"], env=self.env, check=True,
@@ -806,6 +828,26 @@ class WaylandDesktop(Desktop):
     def type(self, text, delay_ms=30):
         self.keys(*("space" if c == " " else c for c in text), delay_ms=delay_ms)
 
+    def _start_keyboard(self, protocol, socket):
+        """The keyboard of wayland_keys.py, on the compositor's socket."""
+        self.keyboard_helper = self.spawn(
+            [sys.executable, os.path.join(HERE, "wayland_keys.py"), protocol, socket],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        ready = self.keyboard_helper.stdout.readline().strip()
+        if ready != "ready":
+            raise Failure(f"no keyboard on {self.wm}: "
+                          f"{ready or self.keyboard_helper.stdout.read()!r}")
+
+    def _key(self, name, down):
+        code = KEYCODES.get(name if len(name) > 1 else name.lower())
+        if code is None:
+            raise Failure(f"no key code for {name!r}")
+        self.keyboard_helper.stdin.write(f"{code} {int(down)}\n")
+        self.keyboard_helper.stdin.flush()
+        answer = self.keyboard_helper.stdout.readline().strip()
+        if answer != "done":
+            raise Failure(f"{self.wm}'s keyboard: {answer!r}")
+
 
 # X keysyms of the keys the tests type, for compositors that take keysyms.
 KEYSYMS = {"Escape": 0xff1b, "Return": 0xff0d, "Tab": 0xff09, "BackSpace": 0xff08,
@@ -862,7 +904,7 @@ KEYCODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "
 
 class KwinDesktop(WaylandDesktop):
     """KDE's compositor, kwin_wayland, on its virtual backend: keys through
-    its fake-input protocol (kwin_keys.py)."""
+    its fake-input protocol."""
 
     def __init__(self):
         super().__init__("kwin_wayland")
@@ -882,22 +924,7 @@ class KwinDesktop(WaylandDesktop):
         socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
                                          "--socket", "wayland-tarvik"],
                                         KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
-        self.fake_input = self.spawn([sys.executable, os.path.join(HERE, "kwin_keys.py"), socket],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True)
-        ready = self.fake_input.stdout.readline().strip()
-        if ready != "ready":
-            raise Failure(f"no keyboard on KWin: {ready or self.fake_input.stdout.read()!r}")
-
-    def _key(self, name, down):
-        code = KEYCODES.get(name if len(name) > 1 else name.lower())
-        if code is None:
-            raise Failure(f"no key code for {name!r}")
-        self.fake_input.stdin.write(f"{code} {int(down)}\n")
-        self.fake_input.stdin.flush()
-        answer = self.fake_input.stdout.readline().strip()
-        if answer != "done":
-            raise Failure(f"KWin's keyboard: {answer!r}")
+        self._start_keyboard("kwin", socket)
 
 
 class WestonDesktop(WaylandDesktop):
@@ -928,21 +955,21 @@ class WestonDesktop(WaylandDesktop):
 
 
 class SwayDesktop(WaylandDesktop):
-    """Native Wayland: sway's headless backend, keys by wtype, windows by swaymsg.
+    """Native Wayland: sway's headless backend, keys by a virtual keyboard,
+    windows by swaymsg.
 
     sway refuses to run as root, so as root it runs as the unprivileged user
     nobody, with a runtime folder of its own; the game and the tools reach
     its socket by an absolute WAYLAND_DISPLAY.
     """
 
-    lasting_keyboard = False  # wtype makes one for each call
     window_list = True
 
     def __init__(self):
         super().__init__("sway")
 
     def _start_compositor(self):
-        need("sway", "swaymsg", "wtype")
+        need("sway", "swaymsg")
         runtime = os.path.join(self.workdir, "sway-runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(self.workdir, "sway.config")
@@ -968,6 +995,7 @@ class SwayDesktop(WaylandDesktop):
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")),
             None))
         self.env["WAYLAND_DISPLAY"] = socket
+        self._start_keyboard("virtual", socket)
 
     def swaymsg(self, *args):
         return self.run(["swaymsg", "-s", self.ipc, *args])
@@ -1006,29 +1034,8 @@ class SwayDesktop(WaylandDesktop):
         self.swaymsg(f"[con_id={window}]", "kill")
 
     def has_keyboard(self, game, window, id):
-        # The compositor's focus alone: once a wtype keyboard has gone, Qt
-        # marks its window inactive though it keeps the keyboard (keys still
-        # arrive), which a physical keyboard does not do.
-        return self.focused_window() == id
-
-    # wtype makes a new virtual keyboard each time, and Qt loses the first
-    # key of each: a Shift goes first.
-    def _wtype(self, args):
-        self.run(["wtype", "-M", "shift", "-s", "100", "-m", "shift", "-s", "100", *args])
-
-    def keys(self, *keys, delay_ms=30):
-        args = []
-        for key in keys:
-            *mods, name = key.split("+")
-            for m in mods:
-                args += ["-M", m]
-            args += ["-k", {"space": "space"}.get(name, name), "-s", str(delay_ms)]
-            for m in reversed(mods):
-                args += ["-m", m]
-        self._wtype(args)
-
-    def type(self, text, delay_ms=30):
-        self._wtype(["-d", str(delay_ms), text])
+        """The compositor's focus, and Qt's active window."""
+        return self.focused_window() == id and game.is_active(window)
 
 
 class ScreenReader:
