@@ -206,6 +206,10 @@ Announcer::Announcer(QWidget* window)
     installaccessibility();
     setObjectName(QStringLiteral("announcer"));
     setGeometry(0, 0, 0, 0);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    line_ = new QLabel(this);
+    line_->setGeometry(0, 0, 0, 0);
+#endif
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
@@ -221,9 +225,11 @@ void Announcer::say(const QString& text) {
     QAccessibleAnnouncementEvent event(window(), text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Appearing is what is spoken, so it disappears first.
+    // Appearing is what is spoken, so it disappears first. The words are a
+    // line of its own rather than its name: Orca 43 speaks either, but
+    // puts on the braille line only the lines a notification holds.
     hide();
-    setAccessibleName(text);
+    line_->setText(text);
     show();
 #endif
 }

@@ -4,6 +4,7 @@
 // the player cannot see.
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 namespace ui {
@@ -38,6 +39,9 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* window);
     void say(const QString& text);
+
+private:
+    QLabel* line_ = nullptr; // before Qt 6.8, what is said
 };
 
 // Keeps a control that lies wholly out of sight (clipped by its parent)

@@ -1,8 +1,10 @@
-"""The game played by ear, with Orca, the screen reader, as a blind player
-types (120 ms a key): every change a move makes to the board is spoken
-once, where the player is, in the words the board shows; nothing is spoken
-for a move that changes nothing; the dialogs say how the game ended; and
-the way round the board with Tab never gives the answer away.
+"""The game played by ear and by touch, with Orca, the screen reader, as a
+blind player types (120 ms a key): every change a move makes to the board
+is spoken once, where the player is, in the words the board shows, and
+shown on the braille line; nothing is spoken for a move that changes
+nothing; the dialogs say how the game ended, aloud and in braille, as the
+focused control is shown there too; and the way round the board with Tab
+never gives the answer away.
 
 Usage: by_ear.py GAME [--wm NAME]
 """
@@ -20,6 +22,8 @@ ANSWER_IS = re.compile(r"^Answer is (\d{4})$")
 # The focus on btn(0), as Orca says it: name and role ("push button" in
 # Orca 43, "button" in 48).
 FOCUS_ON_0 = re.compile(r"^0 (push )?button\.$")
+# The same on the braille line (after the window it is in, on Orca 43).
+BRAILLED_ON_0 = re.compile(r"(.* )?0 (push )?button")
 
 
 def spaced(answer):
@@ -51,22 +55,29 @@ def end(game, orca):
 
 
 def start(desktop, orca, binary):
-    mark = orca.mark()
+    mark, shown = orca.mark(), orca.braille_mark()
     game = desktop.start_game(binary)
     game.await_keyboard()
     # Orca has found the game once it has said where the focus is.
     orca.await_said(FOCUS_ON_0, mark, timeout=30)
+    orca.await_brailled(BRAILLED_ON_0, shown)
     return game
+
+
+def in_braille(text):
+    """A braille line that holds `text`."""
+    return re.compile(rf".*{re.escape(text)}.*")
 
 
 def every_guess_is_heard(desktop, orca, binary):
     game = start(desktop, orca, binary)
     solver = Solver()
     for k in range(20):
-        mark = orca.mark()
+        mark, shown = orca.mark(), orca.braille_mark()
         desktop.keys(*solver.guess(), delay_ms=TYPING_MS)
         line = wait_for(f"history line {k + 1}", lambda: game.line(k))
         orca.await_announced(line, mark)
+        orca.await_brailled(re.compile(re.escape(line)), shown)
         if solver.learn(line):
             break
         quiet(orca, mark, [line])
@@ -100,7 +111,7 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
 
 def give_up_is_heard_before_its_dialog(desktop, orca, binary):
     game = start(desktop, orca, binary)
-    mark = orca.mark()
+    mark, shown = orca.mark(), orca.braille_mark()
     events = orca.events_mark()
     desktop.keys("alt+g", delay_ms=TYPING_MS)
     wait_for("the answer announced", lambda: orca.notifications(mark))
@@ -110,10 +121,15 @@ def give_up_is_heard_before_its_dialog(desktop, orca, binary):
     expect("the board's line", game.line(0), answer.group(0))
     orca.await_said(f"Give Up. Answer is {spaced(answer.group(1))}", mark)
     orca.await_announced(answer.group(0), mark)
+    orca.await_brailled(re.compile(re.escape(answer.group(0))), shown)
+    orca.await_brailled(in_braille(f"Give Up. Answer is {spaced(answer.group(1))}"), shown)
     # The board's announcement reaches the screen reader before anything of
     # the dialog does. (Orca 43 speaks in that order; Orca 48 puts a window
-    # that appears ahead of a message already queued.)
-    told = orca.first_event(events, rf"(announcement|notification).*{re.escape(answer.group(0))}")
+    # that appears ahead of a message already queued.) Qt 6.8 announces
+    # with the words; before that, a notification shows that holds them,
+    # the only one this move makes.
+    told = orca.first_event(events, rf"announcement.*{re.escape(answer.group(0))}"
+                                    r"|showing for \[notification")
     shown = orca.first_event(events, r"dialog.*Give Up \(")
     if told is None or shown is None or shown < told:
         raise Failure(f"the dialog reached Orca before the board's announcement: "
@@ -138,12 +154,14 @@ def a_lost_game_is_heard(desktop, orca, binary):
         if line != "0123 BINGO!!":
             break
         game.close_dialogs()  # one game in 5040
+    shown = orca.braille_mark()
     for k in range(1, 20):
         heard = len(orca.notifications(mark))
         desktop.keys(*"0123", delay_ms=TYPING_MS)
         wait_for(f"guess {k + 1} heard", lambda: len(orca.notifications(mark)) > heard)
     wait_for("the lost dialog", lambda: game.dialogs())
     orca.await_said(f"You Lost. Answer is {spaced(game.boxes())}", mark)
+    orca.await_brailled(in_braille(f"You Lost. Answer is {spaced(game.boxes())}"), shown)
     quiet(orca, mark, [line] * 20)
     game.close_dialogs()
     end(game, orca)

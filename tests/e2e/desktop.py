@@ -1059,6 +1059,7 @@ class ScreenReader:
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
     FLASHED = re.compile(r"BRAILLE: Display message: '(.*)' \(flashTime")
+    BRAILLED = re.compile(r"BRAILLE LINE: +'(.*)'$")
 
     def __init__(self, desktop):
         need("orca")
@@ -1084,19 +1085,46 @@ class ScreenReader:
         except Failure:
             tail = open(self.log, errors="replace").read()[-1500:] if os.path.exists(self.log) else ""
             raise Failure(f"Orca did not start; its log ends: {tail!r}")
-        desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}")
+        desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}; "
+                                   f"its braille line's last: {self.brailled()[-6:]!r}")
 
     def spoken(self):
         """Every line Orca has spoken so far, and every message it has
-        flashed on the braille line ("message: ..."), in order."""
+        flashed on the braille line ("message: ..."), in order. Orca 43
+        speaks a notification's lines apart from the word: here they are
+        one line, "notification ...", as when it speaks its name."""
         out = []
         with open(self.log, errors="replace") as f:
             for line in f:
                 if m := self.SPOKEN.search(line):
-                    out.append(m.group(1))
+                    if out and out[-1] == "notification.":
+                        out[-1] = "notification " + m.group(1)
+                    else:
+                        out.append(m.group(1))
                 elif m := self.FLASHED.search(line):
                     out.append("message: " + m.group(1))
         return out
+
+    def brailled(self):
+        """What the braille line has shown so far, in order: Orca's lines
+        for the focus and what it flashed there."""
+        out = []
+        with open(self.log, errors="replace") as f:
+            for line in f:
+                if m := self.BRAILLED.search(line) or self.FLASHED.search(line):
+                    if m.group(1) and (not out or out[-1] != m.group(1)):
+                        out.append(m.group(1))
+        return out
+
+    def braille_mark(self):
+        """A place in what the braille line showed, for await_brailled()."""
+        return len(self.brailled())
+
+    def await_brailled(self, pattern, mark, timeout=10):
+        """Waits until the braille line has shown a line that `pattern`
+        (a compiled pattern) matches whole, since `mark`."""
+        return wait_for(f"the braille line to show {pattern.pattern!r}", lambda: any(
+            pattern.fullmatch(line) for line in self.brailled()[mark:]), timeout=timeout)
 
     EVENT = re.compile(r"EVENT MANAGER: \S+ for ")
 

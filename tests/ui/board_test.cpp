@@ -64,15 +64,24 @@ private:
     QAccessible::UpdateHandler previous_;
 };
 #else
-// What the announcer says: a screen reader speaks its name each time it
-// is shown.
+// What the announcer says: each time it is shown, a screen reader speaks
+// the lines it holds and shows them on the braille line (Orca 43), but a
+// line its own name repeats, which is then spoken only.
 class Ear : public QObject {
 public:
     QStringList said;
     explicit Ear(QWidget* announcer) { announcer->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            said << static_cast<QWidget*>(watched)->accessibleName();
+        if (event->type() != QEvent::Show)
+            return false;
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(watched);
+        QStringList words;
+        if (const QString name = notification->text(QAccessible::Name); !name.isEmpty())
+            words << "named " + name;
+        for (int i = 0; i < notification->childCount(); ++i)
+            if (notification->child(i)->role() == QAccessible::StaticText)
+                words << notification->child(i)->text(QAccessible::Name);
+        said << words.join(" | ");
         return false;
     }
 };
