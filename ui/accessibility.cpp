@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr const char* concealedproperty = "tarvikConcealed";
 constexpr const char* pictureproperty = "tarvikPicture";
+constexpr const char* groupproperty = "tarvikGroup";
+constexpr const char* hollowproperty = "tarvikHollow";
 constexpr const char* withdrawnproperty = "tarvikWithdrawn";
 
 bool concealed(const QObject* object) {
@@ -113,6 +117,38 @@ public:
     }
 };
 
+class GroupAccessible : public QAccessibleWidget {
+public:
+    explicit GroupAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || filled())
+            return text;
+        //: What a screen reader says of the history box before any guess.
+        return QCoreApplication::translate("ui::group", "%1, empty").arg(text);
+    }
+
+private:
+    bool filled() const {
+        const QList<QLabel*> lines = widget()->findChildren<QLabel*>();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QLabel* line) { return !line->text().isEmpty(); });
+    }
+};
+
+// The frame round a group, which gives the group its caption: a screen
+// reader would present it too, caption, lines and all, as the focus comes
+// into it. Without a name it is only layout.
+class HollowAccessible : public QAccessibleWidget {
+public:
+    explicit HollowAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t);
+    }
+};
+
 // The program as assistive technology sees it: its windows but those
 // withdrawn, which Qt would list for as long as they exist.
 class ApplicationAccessible : public QAccessibleApplication {
@@ -158,6 +194,10 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
         return new ConcealedAccessible(static_cast<QWidget*>(object));
     if (object->property(pictureproperty).toBool())
         return new PictureAccessible(static_cast<QWidget*>(object));
+    if (object->property(groupproperty).toBool())
+        return new GroupAccessible(static_cast<QWidget*>(object));
+    if (object->property(hollowproperty).toBool())
+        return new HollowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -248,6 +288,16 @@ void depict(QWidget* label) {
     installaccessibility();
     label->setProperty(pictureproperty, true);
     renew<PictureAccessible>(label);
+}
+
+void group(QWidget* box) {
+    installaccessibility();
+    box->setProperty(groupproperty, true);
+    renew<GroupAccessible>(box);
+    if (auto* frame = qobject_cast<QGroupBox*>(box->parentWidget())) {
+        frame->setProperty(hollowproperty, true);
+        renew<HollowAccessible>(frame);
+    }
 }
 
 void conceal(QWidget* control) {

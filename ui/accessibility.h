@@ -57,4 +57,11 @@ void conceal(QWidget* control);
 // and a face would take the place of what the dialog says.
 void depict(QWidget* label);
 
+// Makes a box of lines (the history) read as a group whose lines a screen
+// reader reads out, in order, as the box takes the focus: a panel named by
+// the caption of the frame round it, and only its filled lines, or a word
+// that none is; the frame itself is then only layout. Qt reads a plain
+// frame as a window, of which a screen reader says only the name.
+void group(QWidget* box);
+
 } // namespace ui

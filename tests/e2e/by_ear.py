@@ -3,8 +3,8 @@ blind player types (120 ms a key): every change a move makes to the board
 is spoken once, where the player is, in the words the board shows, and
 shown on the braille line; nothing is spoken for a move that changes
 nothing; the dialogs say how the game ended, aloud and in braille, as the
-focused control is shown there too; and the way round the board with Tab
-never gives the answer away.
+focused control is shown there too; the history box reads out the guesses
+so far; and the way round the board with Tab never gives the answer away.
 
 Usage: by_ear.py GAME [--wm NAME]
 """
@@ -167,6 +167,30 @@ def a_lost_game_is_heard(desktop, orca, binary):
     end(game, orca)
 
 
+def the_history_is_read_again(desktop, orca, binary):
+    """The history box, the last stop before 0, reads out the lines so far
+    as it takes the focus, and says when there are none."""
+    game = start(desktop, orca, binary)
+    mark = orca.mark()
+    desktop.keys("shift+Tab", delay_ms=TYPING_MS)
+    wait_for("the empty history read", lambda: any(
+        "Display, empty" in said for said in orca.since(mark)))
+    desktop.keys("Tab", delay_ms=TYPING_MS)
+    orca.await_said(FOCUS_ON_0, mark)
+    lines = []
+    for guess in ("0123", "4567"):
+        mark = orca.mark()
+        desktop.keys(*guess, delay_ms=TYPING_MS)
+        lines.append(wait_for("the guess", lambda: game.line(len(lines))))
+        orca.await_announced(lines[-1], mark)
+    orca.await_quiet()
+    mark = orca.mark()
+    desktop.keys("shift+Tab", delay_ms=TYPING_MS)
+    read = re.compile(rf"Display\b.*{re.escape(lines[0])}.*{re.escape(lines[1])}")
+    wait_for("the history read in order", lambda: read.search(" ".join(orca.since(mark))))
+    end(game, orca)
+
+
 def the_way_round_tells_no_answer(desktop, orca, binary):
     game = start(desktop, orca, binary)
     mark = orca.mark()
@@ -196,7 +220,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
 def main():
     run_checks((every_guess_is_heard, delete_restart_and_nothing_for_nothing,
                 give_up_is_heard_before_its_dialog, a_lost_game_is_heard,
-                the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
+                the_history_is_read_again, the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
 
 
 if __name__ == "__main__":

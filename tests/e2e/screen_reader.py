@@ -32,6 +32,9 @@ def windows_say_what_they_are(desktop, binary):
     expect("its description", dialog.description, "Give Up. Answer is " + spaced(answer))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
+    # Typed once the board has the keyboard back, as a player who waits for
+    # the dialog to go; keys typed sooner are the input order checks' own.
+    game.await_keyboard()
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
     expect("the About box's name", about.name, "About Tarvik")

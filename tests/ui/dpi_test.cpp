@@ -55,9 +55,11 @@ void DpiTest::everyControlScalesAndEveryTextFits() {
         windows << d.get();
     }
 
+    // (The board's announcer holds what it last said in a line of no size,
+    // for a screen reader only.)
     for (QWidget* w : windows)
         for (auto* label : w->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty() && !label->size().isEmpty())
                 QVERIFY2(textfits(*label), described(*label));
 
     const qreal dpi = b.window.screen()->logicalDotsPerInch() * b.window.devicePixelRatioF();

@@ -75,6 +75,7 @@ BoardWindow::BoardWindow(std::unique_ptr<game::RandomSource> random, std::uint64
         dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
     for (int k = 0; k < game::maxtries; ++k)
         disp_[k]->setAccessibleDescription(tr("History line %1").arg(k + 1));
+    group(control<QWidget>("Picture1"));
 
     for (int i = 0; i < 10; ++i)
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { digitentry(i, false); });
