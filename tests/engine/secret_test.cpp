@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
-#include <random>
+#include <set>
 
 using game::test::Scripted;
 
@@ -122,19 +122,23 @@ TEST(Random, StaysBelowOne) {
     EXPECT_EQ(unitinterval(0), 0.0);
 }
 
-TEST(Random, SeedGoesThroughASeedSequence) {
-    // Successive milliseconds must give unrelated games: the seed is spread
-    // over the generator's whole state, not written into it as it stands.
+TEST(Random, SeedsAMillisecondApartGiveUnrelatedGames) {
+    // The game is seeded with the time of day in milliseconds: games begun
+    // a millisecond apart must not share their answer, and the same seed
+    // must give the same game again.
+    auto answerfor = [](std::uint64_t seed) {
+        StdRandom random;
+        random.seed(seed);
+        Digits d{};
+        shuffle(d, random);
+        return answertext(d);
+    };
     const std::uint64_t ms = 12 * 3600 * 1000 + 34567; // a time of day in milliseconds
-    StdRandom random;
-    random.seed(ms);
-    std::seed_seq seq{static_cast<std::uint32_t>(ms), static_cast<std::uint32_t>(ms >> 32)};
-    std::mt19937_64 spread(seq);
-    std::mt19937_64 raw(ms);
-    const double first = random.next();
-    EXPECT_EQ(first, unitinterval(spread()));
-    EXPECT_NE(first, unitinterval(raw()));
-    // And the same seed gives the same sequence again.
-    random.seed(ms);
-    EXPECT_EQ(random.next(), first);
+    std::set<std::string> answers;
+    for (std::uint64_t k = 0; k < 200; ++k)
+        answers.insert(answerfor(ms + k));
+    // 5040 answers: two of 200 unrelated games share one by chance now and
+    // then; a seed that lost its milliseconds would give one or two.
+    EXPECT_GE(answers.size(), 190u);
+    EXPECT_EQ(answerfor(ms), answerfor(ms));
 }
