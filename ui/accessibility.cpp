@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* concealedproperty = "tarvikConcealed";
 constexpr const char* pictureproperty = "tarvikPicture";
+constexpr const char* windowproperty = "tarvikWindow";
 constexpr const char* groupproperty = "tarvikGroup";
 constexpr const char* hollowproperty = "tarvikHollow";
 constexpr const char* withdrawnproperty = "tarvikWithdrawn";
@@ -182,16 +183,14 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
         return new ApplicationAccessible;
     if (classname == QLatin1String(Button::staticMetaObject.className()))
         return new ButtonAccessible(static_cast<Button*>(object));
-    // The windows built from layouts, named rather than included: windows
-    // are built on this file, not the other way round.
-    if (classname == QLatin1String("ui::Form"))
-        return new WindowAccessible(static_cast<QWidget*>(object));
     if (classname == QLatin1String(Announcer::staticMetaObject.className()))
         return new AnnouncerAccessible(static_cast<QWidget*>(object));
     if (!object || !object->isWidgetType())
         return nullptr;
     if (concealed(object))
         return new ConcealedAccessible(static_cast<QWidget*>(object));
+    if (object->property(windowproperty).toBool())
+        return new WindowAccessible(static_cast<QWidget*>(object));
     if (object->property(pictureproperty).toBool())
         return new PictureAccessible(static_cast<QWidget*>(object));
     if (object->property(groupproperty).toBool())
@@ -235,6 +234,12 @@ void installaccessibility() {
     static const bool installed =
         (QAccessible::installFactory(factory), renew<ApplicationAccessible>(qApp), true);
     Q_UNUSED(installed);
+}
+
+void framewindow(QWidget& window) {
+    installaccessibility();
+    window.setProperty(windowproperty, true);
+    renew<WindowAccessible>(&window);
 }
 
 void withdraw(QWidget& window) {

@@ -17,6 +17,10 @@ namespace ui {
 // is enough; again does nothing.
 void installaccessibility();
 
+// Makes `window` one of the program's windows to assistive technology: its
+// frame if it has no owner, else a modal dialog.
+void framewindow(QWidget& window);
+
 // Takes a closed window out of the program's windows as assistive
 // technology lists them, at once, though the window lingers hidden a
 // while longer (keys on their way to it go on to the window that has the

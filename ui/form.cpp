@@ -36,7 +36,7 @@ Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* 
     , session_(Session::current())
     , owner_(owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
-    installaccessibility();
+    framewindow(*this);
     session_.add(this, this);
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.title));
