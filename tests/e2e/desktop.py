@@ -648,8 +648,10 @@ class Game:
         return self.boxes()
 
     def close_dialogs(self):
-        """Esc on every dialog open, as after a guess that won by chance."""
-        while self.dialogs():
+        """Esc on every dialog open, as after a guess that won by chance,
+        each once it has the keyboard."""
+        while dialogs := self.dialogs():
+            wait_for("the dialog to have the keyboard", lambda: self.is_active(dialogs[0]))
             self.desktop.keys("Escape")
             wait_for("the dialog to close", lambda: not self.dialogs(), timeout=5)
 

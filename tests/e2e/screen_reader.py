@@ -25,19 +25,22 @@ def windows_say_what_they_are(desktop, binary):
     game.await_keyboard()
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: (game.dialogs() or [None])[0])
+    # Each key below is typed once the window it is for has the keyboard, as
+    # a player who waits for it; keys typed sooner are the input order
+    # checks' own.
     expect("its role", dialog.getRoleName(), "dialog")
     expect("modal", dialog.getState().contains(pyatspi.STATE_MODAL), True)
     # The same answer as the board's line.
     answer = game.line(0)[len("Answer is "):]
     expect("its description", dialog.description, "Give Up. Answer is " + spaced(answer))
+    wait_for("the give-up dialog to have the keyboard", lambda: game.is_active(dialog))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
-    # Typed once the board has the keyboard back, as a player who waits for
-    # the dialog to go; keys typed sooner are the input order checks' own.
     game.await_keyboard()
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
     expect("the About box's name", about.name, "About Tarvik")
+    wait_for("the About box to have the keyboard", lambda: game.is_active(about))
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
     answer = game.lose()
@@ -49,6 +52,7 @@ def windows_say_what_they_are(desktop, binary):
     expect("what it shows, in reading order", shown,
            [("label", "You Lost"), ("image", "( ; _ ; )"), ("label", "Answer is"),
             *(("label", d) for d in answer)])
+    wait_for("the lost dialog to have the keyboard", lambda: game.is_active(lost))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
     game.quit()
