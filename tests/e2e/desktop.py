@@ -654,6 +654,7 @@ class Game:
             wait_for("the dialog to have the keyboard", lambda: self.is_active(dialogs[0]))
             self.desktop.keys("Escape")
             wait_for("the dialog to close", lambda: not self.dialogs(), timeout=5)
+            self.await_off_screen(dialogs[0])
 
     def control(self, window, name, role=None):
         role = pyatspi.ROLE_PUSH_BUTTON if role is None else role
@@ -685,6 +686,19 @@ class Game:
     def is_active(self, window):
         window.clear_cache()
         return window.getState().contains(pyatspi.STATE_ACTIVE)
+
+    def await_off_screen(self, window):
+        """Waits until a closed window has left the screen, as a player
+        waits for it before typing on: it leaves the windows the game lists
+        at once, and the screen once the window system allows (on Wayland a
+        moment later)."""
+        def gone():
+            try:
+                window.clear_cache()
+                return not window.getState().contains(pyatspi.STATE_SHOWING)
+            except _GONE:
+                return True  # and deleted since
+        wait_for(f"{window.name!r} off the screen", gone)
 
     def board_has_keyboard(self):
         """The board is the active window and the window system's focus is on it."""

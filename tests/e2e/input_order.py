@@ -114,6 +114,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
             else:
                 desktop.keys(way)
             wait_for(f"{name!r} to close by {way}", lambda: not game.dialogs())
+            game.await_off_screen(dialog)
             try:
                 game.await_keyboard()
             except Failure as e:

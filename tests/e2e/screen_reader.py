@@ -36,6 +36,7 @@ def windows_say_what_they_are(desktop, binary):
     wait_for("the give-up dialog to have the keyboard", lambda: game.is_active(dialog))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
+    game.await_off_screen(dialog)
     game.await_keyboard()
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
@@ -43,6 +44,7 @@ def windows_say_what_they_are(desktop, binary):
     wait_for("the About box to have the keyboard", lambda: game.is_active(about))
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
+    game.await_off_screen(about)
     answer = game.lose()
     lost = game.dialogs()[0]
     expect("its name", lost.name, TITLES["tarviklost"])
