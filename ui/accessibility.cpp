@@ -226,6 +226,14 @@ template <class Ours> void renew(QObject* control) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
 }
 
+// Marks `object` with `property` for the factory, and drops what Qt may
+// have made for it already.
+template <class Ours> void mark(QObject* object, const char* property) {
+    installaccessibility();
+    object->setProperty(property, true);
+    renew<Ours>(object);
+}
+
 } // namespace
 
 void installaccessibility() {
@@ -237,9 +245,7 @@ void installaccessibility() {
 }
 
 void framewindow(QWidget& window) {
-    installaccessibility();
-    window.setProperty(windowproperty, true);
-    renew<WindowAccessible>(&window);
+    mark<WindowAccessible>(&window, windowproperty);
 }
 
 void withdraw(QWidget& window) {
@@ -290,19 +296,13 @@ void readingorder(QWidget& window) {
 }
 
 void depict(QWidget* label) {
-    installaccessibility();
-    label->setProperty(pictureproperty, true);
-    renew<PictureAccessible>(label);
+    mark<PictureAccessible>(label, pictureproperty);
 }
 
 void group(QWidget* box) {
-    installaccessibility();
-    box->setProperty(groupproperty, true);
-    renew<GroupAccessible>(box);
-    if (auto* frame = qobject_cast<QGroupBox*>(box->parentWidget())) {
-        frame->setProperty(hollowproperty, true);
-        renew<HollowAccessible>(frame);
-    }
+    mark<GroupAccessible>(box, groupproperty);
+    if (auto* frame = qobject_cast<QGroupBox*>(box->parentWidget()))
+        mark<HollowAccessible>(frame, hollowproperty);
 }
 
 void conceal(QWidget* control) {
@@ -310,10 +310,9 @@ void conceal(QWidget* control) {
     static const bool filtering =
         (nextupdates = QAccessible::installUpdateHandler(filterupdates), true);
     Q_UNUSED(filtering);
-    control->setProperty(concealedproperty, true);
     // A control may already have told Qt of itself as it was made (a text
     // field its first text).
-    renew<ConcealedAccessible>(control);
+    mark<ConcealedAccessible>(control, concealedproperty);
 }
 
 } // namespace ui
