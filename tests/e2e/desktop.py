@@ -441,8 +441,7 @@ class X11Desktop(Desktop):
     def click(self, window, x, y):
         """A click of the left button at x, y in the window, as a player's:
         on what the screen shows there."""
-        width, height = self.size(window)
-        if window not in self.shown and 0 <= x < width and 0 <= y < height:
+        if window not in self.shown and self._inside(window, x, y):
             # A compositor shows a new window some frames after it has the
             # focus (mutter 48, a quarter of a second here), and takes a
             # click on what it shows until then: the desktop behind. Once
@@ -451,6 +450,10 @@ class X11Desktop(Desktop):
                      lambda: self.on_screen(window, x, y))
             self.shown.add(window)
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
+
+    def _inside(self, window, x, y):
+        width, height = self.size(window)
+        return 0 <= x < width and 0 <= y < height
 
     def on_screen(self, window, x, y, size=8):
         """Whether the screen shows the window's own pixels around x, y."""
