@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include "ui/platform/startup.h"
-#include "ui/platform/windowsystem.h"
 
 namespace ui {
 
@@ -17,7 +16,6 @@ int& noarguments() {
 Application::Application(int& argc, char** argv)
     : QApplication(argc > 0 ? noarguments() : argc, argv) {
     platform::startupdone();
-    platform::nofocusrequests();
     setApplicationName(QStringLiteral(TARVIK_INTERNAL_NAME));
     setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     setDesktopFileName(QStringLiteral(TARVIK_ID));

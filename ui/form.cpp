@@ -5,7 +5,6 @@
 #include "ui/fonts.h"
 #include "ui/keys.h"
 #include "ui/placement.h"
-#include "ui/platform/windowsystem.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -82,7 +81,7 @@ void Form::showModal() {
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     show();
     raise();
-    platform::requestkeyboard(*this);
+    session_.windowsystem().requestkeyboard(*this);
     QAccessibleEvent opened(this, QAccessible::DialogStart);
     QAccessible::updateAccessibility(&opened);
     session_.answermodal(*this);
@@ -153,15 +152,15 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The native window exists by now, and is mapped only after this.
     if (owner_)
-        platform::modaldialog(*this);
+        session_.windowsystem().modaldialog(*this);
     // Elsewhere (Wayland) one space is as near to no title as Qt lets a
     // window come.
-    if (windowTitle().isEmpty() && !platform::notitle(*this))
+    if (windowTitle().isEmpty() && !session_.windowsystem().notitle(*this))
         windowHandle()->setTitle(QStringLiteral(" "));
     // Without a window manager, or with one that gives new windows no
     // focus, the program's main window would not get the keyboard.
     if (!owner_)
-        platform::requestkeyboard(*this);
+        session_.windowsystem().requestkeyboard(*this);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -172,14 +171,14 @@ void Form::closeEvent(QCloseEvent* event) {
     // whatever the window manager does with the focus of a closed window.
     if (owner_) {
         owner_->raise();
-        platform::requestkeyboard(*owner_);
+        session_.windowsystem().requestkeyboard(*owner_);
     }
     // Where the window system needs it, the window is closed from now on
     // but hidden once it may be (the main window as the program ends).
-    if (platform::hideslater()) {
+    if (session_.windowsystem().hideslater()) {
         event->ignore();
         if (owner_)
-            platform::hideclosed(*this);
+            session_.windowsystem().hide(*this, nullptr);
     }
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.

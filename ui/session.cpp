@@ -18,8 +18,9 @@ Session* currentsession = nullptr;
 
 } // namespace
 
-Session::Session()
-    : previous_(currentsession) {
+Session::Session(std::unique_ptr<platform::WindowSystem> windows)
+    : windowsystem_(std::move(windows))
+    , previous_(currentsession) {
     currentsession = this;
     // Leaving every event loop, nested modal ones included, means no
     // further event is handled; the flag stops what a handler would still
@@ -30,15 +31,12 @@ Session::Session()
         if (ending_)
             return;
         ending_ = true;
-        std::vector<QWidget*> windows;
-        for (const Window& w : windows_)
-            windows.push_back(w.widget);
-        platform::hidebeforeend(windows, [status] { QCoreApplication::exit(status); });
+        hideall([status] { QCoreApplication::exit(status); });
     };
     qApp->installEventFilter(this);
     // A window manager that started, went away or gave way to another has
     // moved the windows, and the keyboard focus went with them.
-    platform::watchwindowmanager(*this, [this] { keyboardback(); });
+    windowsystem_->watchwindowmanager(*this, [this] { keyboardback(); });
 }
 
 Session::~Session() {
@@ -163,7 +161,7 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
                 QTimer::singleShot(ms, modals_.back(), [this, modal = modals_.back()] {
                     if (modal == this->modal() && QApplication::activeWindow() != modal) {
                         modal->raise();
-                        platform::requestkeyboard(*modal);
+                        windowsystem_->requestkeyboard(*modal);
                     }
                 });
         }
@@ -225,7 +223,7 @@ void Session::recheckactive() {
     if (QApplication::activeWindow())
         return;
     for (const Window& w : windows_)
-        if (w.widget->isVisible() && platform::hasfocus(*w.widget)) {
+        if (w.widget->isVisible() && windowsystem_->hasfocus(*w.widget)) {
             // Deprecated since Qt 6.5 for activateWindow(), which asks the
             // window system for the focus: it has it already, so no focus
             // change would come back. Only Qt's own record is set here.
@@ -237,12 +235,27 @@ void Session::recheckactive() {
         }
 }
 
+// The windows, which the program is about to destroy, are safe to destroy
+// once the window system has let each go: a window destroyed while it
+// still has something outstanding with the window system may crash the
+// program as it ends.
+void Session::hideall(std::function<void()> then) {
+    auto left = std::make_shared<std::size_t>(windows_.size() + 1);
+    auto one = [left, then = std::move(then)] {
+        if (--*left == 0)
+            then();
+    };
+    for (const Window& w : windows_)
+        windowsystem_->hide(*w.widget, one);
+    one();
+}
+
 void Session::keyboardback() {
     const Window* w = keyboardwindow();
     if (ending_ || !w || !w->widget->isVisible())
         return;
     w->widget->raise();
-    platform::takekeyboard(*w->widget);
+    windowsystem_->takekeyboard(*w->widget);
 }
 
 void endprogram(int status) {

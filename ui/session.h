@@ -3,9 +3,12 @@
 // each key goes. The application owns one; a test makes its own, afresh.
 #pragma once
 
+#include "ui/platform/windowsystem.h"
+
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -28,10 +31,14 @@ protected:
 class Session : public QObject {
     Q_OBJECT
 public:
-    // The newest session is the current one, until it goes.
-    Session();
+    // The newest session is the current one, until it goes. It asks the
+    // window system through `windows`, by default the one Qt started on.
+    explicit Session(
+        std::unique_ptr<platform::WindowSystem> windows = platform::WindowSystem::forplatform());
     ~Session() override;
     static Session& current();
+
+    platform::WindowSystem& windowsystem() const { return *windowsystem_; }
 
     // A window of the program, from when it is made until it is destroyed;
     // the first without an owner is the main window.
@@ -87,7 +94,9 @@ private:
     void recheckactive();
     // The window that should have the keyboard goes on top and asks for it.
     void keyboardback();
+    void hideall(std::function<void()> then);
 
+    std::unique_ptr<platform::WindowSystem> windowsystem_;
     std::vector<Window> windows_;
     std::vector<QWidget*> modals_; // the newest last
     std::vector<QWidget*> closed_;

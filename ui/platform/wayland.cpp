@@ -6,15 +6,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <memory>
-
 namespace ui::platform {
 
 namespace {
-
-bool onwayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // Hides its window at the window's next update request, which Qt's
 // Wayland client delivers only once no frame callback is outstanding (it
@@ -63,52 +57,48 @@ private:
     bool done_ = false;
 };
 
+// A compositor hands the focus out itself; the window properties an X11
+// window manager reads have no counterpart in the protocols Qt speaks.
+class Wayland : public WindowSystem {
+public:
+    Wayland() {
+        // Qt's Wayland client asks the compositor to activate the window
+        // with the focus each time the focus moves inside the program (a
+        // button's access key, a window made active). The compositor hands
+        // the focus out itself, so those requests give nothing; and where
+        // windows come and go quickly (a dialog opened and closed by keys
+        // typed in a burst), one made for a window on its way out crashes
+        // Qt 6.4. The client connects the application's focus change to
+        // that request, with the application as the receiver; it is the
+        // only connection there.
+        QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
+    }
+
+    void requestkeyboard(QWidget&) override {}
+    void takekeyboard(QWidget&) override {}
+
+    // Qt 6.4's Wayland client answers a window's frame callbacks on a
+    // thread of their own and frees a hidden window's callback on the main
+    // thread, and the two can free the same one: the program aborts
+    // (libwayland: a proxy released twice). A dialog closed by a key typed
+    // as it was first drawn did that, and so did a window destroyed with a
+    // callback outstanding as the program ended. So a window goes once Qt
+    // has nothing outstanding from the compositor for it, or after a
+    // moment should the compositor not draw it at all.
+    bool hideslater() const override { return true; }
+    void hide(QWidget& window, std::function<void()> then) override {
+        if (window.isVisible() && window.windowHandle()) {
+            new HideWhenIdle(window, std::move(then));
+            return;
+        }
+        WindowSystem::hide(window, std::move(then));
+    }
+};
+
 } // namespace
 
-void nofocusrequests() {
-    if (!onwayland())
-        return;
-    // Qt's Wayland client connects the application's focus change to a
-    // request that the compositor activate the window with the focus, with
-    // the application as the receiver; it is the only connection there.
-    QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
-}
-
-bool hideslater() {
-    return onwayland();
-}
-
-namespace {
-
-// Hides `window` once it may be, then calls `then`: at once where nothing
-// can be outstanding for it (not Wayland, not shown).
-void hidethen(QWidget& window, std::function<void()> then) {
-    if (onwayland() && window.isVisible() && window.windowHandle()) {
-        new HideWhenIdle(window, std::move(then));
-        return;
-    }
-    window.hide();
-    if (then)
-        then();
-}
-
-} // namespace
-
-void hideclosed(QWidget& window) {
-    hidethen(window, nullptr);
-}
-
-void hidebeforeend(const std::vector<QWidget*>& windows, std::function<void()> end) {
-    if (!onwayland() || windows.empty()) {
-        end();
-        return;
-    }
-    auto left = std::make_shared<std::size_t>(windows.size());
-    for (QWidget* w : windows)
-        hidethen(*w, [left, end] {
-            if (--*left == 0)
-                end();
-        });
+std::unique_ptr<WindowSystem> WindowSystem::wayland() {
+    return std::make_unique<Wayland>();
 }
 
 } // namespace ui::platform

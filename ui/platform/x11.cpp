@@ -15,15 +15,11 @@ namespace ui::platform {
 
 namespace {
 
-bool onx11() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
 // Other platforms may offer the interface too (offscreen does), with no
-// connection behind it.
+// connection behind it: only xcb's is an X server's.
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!onx11() || !x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
         return nullptr;
     return x11->connection();
 }
@@ -35,69 +31,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     std::free(reply);
     return a;
 }
-
-} // namespace
-
-bool hasfocus(const QWidget& window) {
-    xcb_connection_t* c = connection();
-    if (!c || !window.windowHandle())
-        return false;
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    if (!reply)
-        return false;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
-    return focus == static_cast<xcb_window_t>(window.winId());
-}
-
-void modaldialog(QWidget& window) {
-    xcb_connection_t* c = connection();
-    if (!c)
-        return;
-    // Qt keeps the states it does not manage itself when it shows the
-    // window; it names the owner in WM_TRANSIENT_FOR.
-    const xcb_atom_t states[] = {atom(c, "_NET_WM_STATE_MODAL"),
-                                 atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 3, states);
-    xcb_flush(c);
-}
-
-bool notitle(QWidget& window) {
-    xcb_connection_t* c = connection();
-    if (!c)
-        return false;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"),
-                        atom(c, "UTF8_STRING"), 8, 0, "");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
-    xcb_flush(c);
-    return true;
-}
-
-void requestkeyboard(QWidget& window) {
-    if (onx11())
-        window.activateWindow();
-}
-
-void takekeyboard(QWidget& window) {
-    xcb_connection_t* c = connection();
-    if (!c)
-        return;
-    // Qt asks the window manager whenever the root window says one runs,
-    // and one that was killed leaves that said; one that has just taken
-    // over may give the focus to no window at all. So the program sets the
-    // focus itself, as Qt does at a start with none, and asks the window
-    // manager too.
-    window.activateWindow();
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
-                        XCB_CURRENT_TIME);
-    xcb_flush(c);
-}
-
-namespace {
 
 // A window manager takes a window in by moving it into a frame of its own,
 // and lets it go by moving it back onto the root window (the X server does
@@ -156,11 +89,79 @@ private:
     std::set<xcb_window_t> moved_; // reparented since, not yet seen again
 };
 
+// Where no X server is behind the platform (a test's offscreen one), it
+// asks Qt alone.
+class X11 : public WindowSystem {
+public:
+    X11()
+        : c_(connection()) {}
+
+    bool hasfocus(const QWidget& window) const override {
+        if (!c_ || !window.windowHandle())
+            return false;
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        if (!reply)
+            return false;
+        const xcb_window_t focus = reply->focus;
+        std::free(reply);
+        return focus == static_cast<xcb_window_t>(window.winId());
+    }
+
+    void modaldialog(QWidget& window) override {
+        if (!c_)
+            return;
+        // Qt keeps the states it does not manage itself when it shows the
+        // window; it names the owner in WM_TRANSIENT_FOR.
+        const xcb_atom_t states[] = {atom(c_, "_NET_WM_STATE_MODAL"),
+                                     atom(c_, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                     atom(c_, "_NET_WM_STATE_SKIP_PAGER")};
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
+                            atom(c_, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 3, states);
+        xcb_flush(c_);
+    }
+
+    bool notitle(QWidget& window) override {
+        if (!c_)
+            return false;
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, atom(c_, "_NET_WM_NAME"),
+                            atom(c_, "UTF8_STRING"), 8, 0, "");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                            "");
+        xcb_flush(c_);
+        return true;
+    }
+
+    void requestkeyboard(QWidget& window) override { window.activateWindow(); }
+
+    void takekeyboard(QWidget& window) override {
+        if (!c_)
+            return;
+        // Qt asks the window manager whenever the root window says one runs,
+        // and one that was killed leaves that said; one that has just taken
+        // over may give the focus to no window at all. So the program sets the
+        // focus itself, as Qt does at a start with none, and asks the window
+        // manager too.
+        window.activateWindow();
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+
+    void watchwindowmanager(QObject& owner, std::function<void()> changed) override {
+        if (c_)
+            new WindowManagerWatch(owner, std::move(changed));
+    }
+
+private:
+    xcb_connection_t* c_;
+};
+
 } // namespace
 
-void watchwindowmanager(QObject& owner, std::function<void()> changed) {
-    if (connection())
-        new WindowManagerWatch(owner, std::move(changed));
+std::unique_ptr<WindowSystem> WindowSystem::x11() {
+    return std::make_unique<X11>();
 }
 
 } // namespace ui::platform

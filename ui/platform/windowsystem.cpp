@@ -1,0 +1,63 @@
+#include "ui/platform/windowsystem.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace ui::platform {
+
+WindowSystem::~WindowSystem() = default;
+
+std::unique_ptr<WindowSystem> WindowSystem::forplatform() {
+    const QString name = QGuiApplication::platformName();
+    if (name == QLatin1String("xcb"))
+        return x11();
+    if (name.startsWith(QLatin1String("wayland")))
+        return wayland();
+    return plain();
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::plain() {
+    return std::make_unique<WindowSystem>();
+}
+
+bool WindowSystem::hasfocus(const QWidget&) const {
+    return false;
+}
+
+void WindowSystem::modaldialog(QWidget&) {}
+
+bool WindowSystem::notitle(QWidget&) {
+    return false;
+}
+
+void WindowSystem::requestkeyboard(QWidget& window) {
+    window.activateWindow();
+}
+
+void WindowSystem::takekeyboard(QWidget& window) {
+    window.activateWindow();
+}
+
+bool WindowSystem::hideslater() const {
+    return false;
+}
+
+void WindowSystem::hide(QWidget& window, std::function<void()> then) {
+    window.hide();
+    if (then)
+        then();
+}
+
+void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
+
+#if !defined(Q_OS_LINUX)
+// Qt's own services are all there is where X11 and Wayland are not.
+std::unique_ptr<WindowSystem> WindowSystem::x11() {
+    return plain();
+}
+std::unique_ptr<WindowSystem> WindowSystem::wayland() {
+    return plain();
+}
+#endif
+
+} // namespace ui::platform
