@@ -5,7 +5,7 @@
 int main(int argc, char* argv[]) {
     ui::platform::checkstartup();
     ui::Application app(argc, argv);
-    ui::BoardWindow board;
+    ui::BoardWindow board(app.session());
     board.show();
     return app.exec();
 }

@@ -21,7 +21,7 @@ void type(ui::BoardWindow& w, char c) {
 
 void KeysBench::typedDigit() {
     ui::Session session;
-    ui::BoardWindow w(game::makerandom(), 1);
+    ui::BoardWindow w(session, game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* restart = w.control<QPushButton>("restart");
@@ -36,7 +36,7 @@ void KeysBench::typedDigit() {
 
 void KeysBench::judgedGuess() {
     ui::Session session;
-    ui::BoardWindow w(game::makerandom(), 1);
+    ui::BoardWindow w(session, game::makerandom(), 1);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* restart = w.control<QPushButton>("restart");

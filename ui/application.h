@@ -14,6 +14,8 @@ public:
     // -qwindowtitle ...) included: the program takes no command line.
     Application(int& argc, char** argv);
 
+    Session& session() { return session_; }
+
 private:
     Session session_;
 };

@@ -1,6 +1,6 @@
 #include "ui/button.h"
 
-#include "ui/session.h"
+#include "ui/form.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -32,7 +32,8 @@ void Button::setCaption(const QString& caption, const QString& shown) {
 }
 
 void Button::press(Qt::FocusReason reason) {
-    if (Session::current().blocks(this) || !isEnabled())
+    const auto* form = qobject_cast<const Form*>(window());
+    if ((form && form->session().blocks(this)) || !isEnabled())
         return;
     if (reason == Qt::ShortcutFocusReason)
         setFocus(reason);

@@ -30,9 +30,16 @@ Qt::WindowFlags flagsfor(WindowStyle style) {
 
 } // namespace
 
-Form::Form(const WindowLayout& window, std::span<const Control> controls, Form* owner)
+Form::Form(Session& session, const WindowLayout& window, std::span<const Control> controls)
+    : Form(session, nullptr, window, controls) {}
+
+Form::Form(Form& owner, const WindowLayout& window, std::span<const Control> controls)
+    : Form(owner.session(), &owner, window, controls) {}
+
+Form::Form(Session& session, Form* owner, const WindowLayout& window,
+           std::span<const Control> controls)
     : QWidget(owner, flagsfor(window.style))
-    , session_(Session::current())
+    , session_(session)
     , owner_(owner)
     , scale_(Scale::of(owner ? owner->screen() : nullptr)) {
     framewindow(*this);
@@ -88,15 +95,6 @@ void Form::showModal() {
     // An answer may have closed the window already.
     if (session_.ismodal(this))
         loop.exec(QEventLoop::DialogExec);
-}
-
-void Form::answermodals(std::function<void(Form&)> answer) {
-    if (!answer) {
-        Session::current().setmodalanswer(nullptr);
-        return;
-    }
-    Session::current().setmodalanswer(
-        [answer = std::move(answer)](QWidget& window) { answer(static_cast<Form&>(window)); });
 }
 
 void Form::retire() {
@@ -186,8 +184,17 @@ void Form::closeEvent(QCloseEvent* event) {
         session_.end(0);
 }
 
-Form* modalwindow() {
-    return qobject_cast<Form*>(Session::current().modal());
+Form* modalwindow(const Session& session) {
+    return qobject_cast<Form*>(session.modal());
+}
+
+void answermodals(Session& session, std::function<void(Form&)> answer) {
+    if (!answer) {
+        session.setmodalanswer(nullptr);
+        return;
+    }
+    session.setmodalanswer(
+        [answer = std::move(answer)](QWidget& window) { answer(static_cast<Form&>(window)); });
 }
 
 } // namespace ui

@@ -24,7 +24,10 @@ namespace ui {
 class Form : public QWidget, private KeyTarget {
     Q_OBJECT
 public:
-    Form(const WindowLayout& window, std::span<const Control> controls, Form* owner = nullptr);
+    // The program's main window, in `session`.
+    Form(Session& session, const WindowLayout& window, std::span<const Control> controls);
+    // A window `owner` opens, in its session.
+    Form(Form& owner, const WindowLayout& window, std::span<const Control> controls);
     ~Form() override;
 
     // Text any window may leave here for another to read.
@@ -32,6 +35,7 @@ public:
     void setTag(const QString& tag) { tag_ = tag; }
 
     const Scale& scale() const { return scale_; }
+    Session& session() const { return session_; }
 
     // A control of this window by name; not one of a dialog it owns, which
     // is a child of this window too and may use the same names.
@@ -62,10 +66,6 @@ public:
     // The window that opened this one, or none for the program's main window.
     Form* owner() const { return owner_; }
 
-    // For tests: what every modal window answers as it opens (none: the
-    // player answers), in the current session.
-    static void answermodals(std::function<void(Form&)> answer);
-
 signals:
     void unloaded();
 
@@ -75,6 +75,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Form(Session& session, Form* owner, const WindowLayout& window,
+         std::span<const Control> controls);
     bool takekey(const QKeyEvent& key) override;
     bool accesskey(const QKeyEvent& key);
 
@@ -86,7 +88,11 @@ private:
     std::function<void(char16_t)> keypreview_;
 };
 
-// The modal window on top, if one is open.
-Form* modalwindow();
+// The modal window of `session` on top, if one is open.
+Form* modalwindow(const Session& session);
+
+// For tests: what every modal window of `session` answers as it opens
+// (none: the player answers).
+void answermodals(Session& session, std::function<void(Form&)> answer);
 
 } // namespace ui

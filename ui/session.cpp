@@ -12,16 +12,8 @@
 
 namespace ui {
 
-namespace {
-
-Session* currentsession = nullptr;
-
-} // namespace
-
 Session::Session(std::unique_ptr<platform::WindowSystem> windows)
-    : windowsystem_(std::move(windows))
-    , previous_(currentsession) {
-    currentsession = this;
+    : windowsystem_(std::move(windows)) {
     // Leaving every event loop, nested modal ones included, means no
     // further event is handled; the flag stops what a handler would still
     // do on its way out (the rest of a key's characters, another dialog).
@@ -41,14 +33,6 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
 
 Session::~Session() {
     qApp->removeEventFilter(this);
-    if (currentsession == this)
-        currentsession = previous_;
-}
-
-Session& Session::current() {
-    if (!currentsession)
-        qFatal("ui::Session: no session; the application (or the test) makes one first");
-    return *currentsession;
 }
 
 void Session::add(QWidget* window, KeyTarget* keys) {
@@ -256,14 +240,6 @@ void Session::keyboardback() {
         return;
     w->widget->raise();
     windowsystem_->takekeyboard(*w->widget);
-}
-
-void endprogram(int status) {
-    Session::current().end(status);
-}
-
-bool ending() {
-    return Session::current().ending();
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // The state of the program's windows for one run: which are open, which
 // one is modal over the others, whether the program is ending, and where
-// each key goes. The application owns one; a test makes its own, afresh.
+// each key goes. The application owns one, and hands it to the main window,
+// which hands it to the windows it opens; a test makes its own, afresh.
 #pragma once
 
 #include "ui/platform/windowsystem.h"
@@ -31,13 +32,11 @@ protected:
 class Session : public QObject {
     Q_OBJECT
 public:
-    // The newest session is the current one, until it goes. It asks the
-    // window system through `windows`, by default the one Qt started on.
+    // Asks the window system through `windows`, by default the one Qt
+    // started on.
     explicit Session(
         std::unique_ptr<platform::WindowSystem> windows = platform::WindowSystem::forplatform());
     ~Session() override;
-    static Session& current();
-
     platform::WindowSystem& windowsystem() const { return *windowsystem_; }
 
     // A window of the program, from when it is made until it is destroyed;
@@ -104,11 +103,6 @@ private:
     bool ending_ = false;
     std::function<void(int)> end_;
     std::function<void(QWidget&)> answer_;
-    Session* previous_;
 };
-
-// The current session's end() and ending(), for handlers.
-void endprogram(int status);
-bool ending();
 
 } // namespace ui

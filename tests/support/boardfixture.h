@@ -23,10 +23,10 @@ struct BoardFixture {
         : BoardFixture(std::make_unique<Scripted>(Scripted::twogames()), dialogs) {}
     BoardFixture(std::unique_ptr<Scripted> draws, Dialogs dialogs)
         : script(draws.get())
-        , window(std::move(draws), 7) {
+        , window(session, std::move(draws), 7) {
         window.show();
         if (dialogs == dismissed)
-            ui::Form::answermodals([](ui::Form& d) { d.close(); });
+            ui::answermodals(session, [](ui::Form& d) { d.close(); });
     }
     QPushButton* button(const QString& name) { return window.control<QPushButton>(name); }
     QString text(const QString& name) const {

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     ui::Session session;
-    ui::BoardWindow board;
+    ui::BoardWindow board(session);
     const ui::WinDialog win(board);
     const ui::LostDialog lost(board);
     const ui::GiveUpDialog gvup(board);

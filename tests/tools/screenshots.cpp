@@ -27,7 +27,8 @@ int main(int argc, char* argv[]) {
     const QDir out(argc > 1 ? argv[1] : "docs");
     // Answer 0 5 2 8, a few guesses on the board.
     ui::BoardWindow board(
-        std::make_unique<Scripted>(Scripted::draws({0, 5, 2, 8, 4, 1, 6, 7, 3, 9})), 0);
+        app.session(), std::make_unique<Scripted>(Scripted::draws({0, 5, 2, 8, 4, 1, 6, 7, 3, 9})),
+        0);
     for (const char* guess : {"1234", "5678", "0591"})
         for (const char* c = guess; *c; ++c)
             board.control<QPushButton>(ui::indexed("btn", *c - '0'))->click();

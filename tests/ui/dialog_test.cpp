@@ -39,10 +39,11 @@ Seen look(ui::Form& d) {
 // Runs `open`, which should open a modal dialog; as it opens, records what
 // it shows and lets `close` act on it. A dialog that is not closed is
 // closed after a while so the test fails rather than hangs.
-Seen whenopened(const std::function<void()>& open, const std::function<void(ui::Form&)>& close) {
+Seen whenopened(ui::Session& session, const std::function<void()>& open,
+                const std::function<void(ui::Form&)>& close) {
     Seen seen;
     seen.name = "(no dialog)";
-    ui::Form::answermodals([&](ui::Form& d) {
+    ui::answermodals(session, [&](ui::Form& d) {
         seen = look(d);
         // A digit typed and a digit clicked on the board change nothing.
         ui::Form* board = d.owner();
@@ -58,7 +59,7 @@ Seen whenopened(const std::function<void()>& open, const std::function<void(ui::
         QTimer::singleShot(2000, &d, [&d] { d.close(); });
     });
     open();
-    ui::Form::answermodals(nullptr);
+    ui::answermodals(session, nullptr);
     QCoreApplication::processEvents();
     return seen;
 }
@@ -70,14 +71,16 @@ void key(ui::Form& d, Qt::Key k) {
 // Counts the program's ends instead of ending, and unwinds the dialog the
 // way leaving its event loop would.
 struct EndRecorder {
-    EndRecorder() {
-        previous = ui::Session::current().setprogramend([this](int status) {
+    explicit EndRecorder(ui::Session& session)
+        : session(session) {
+        previous = session.setprogramend([this](int status) {
             statuses << status;
-            if (auto* d = ui::modalwindow())
+            if (auto* d = ui::modalwindow(this->session))
                 d->close();
         });
     }
-    ~EndRecorder() { ui::Session::current().setprogramend(previous); }
+    ~EndRecorder() { session.setprogramend(previous); }
+    ui::Session& session;
     QList<int> statuses;
     std::function<void(int)> previous;
 };
@@ -227,7 +230,7 @@ void DialogTest::closeLikeOk_data() {
 void DialogTest::closeLikeOk() {
     QFETCH(QString, dialog);
     QFETCH(QString, way);
-    EndRecorder ends;
+    EndRecorder ends(b->session);
     b->window.setTag("0123");
     auto d = make(dialog, b->window);
     QSignalSpy unloaded(d.get(), &ui::Form::unloaded);
@@ -260,7 +263,7 @@ void DialogTest::exitEndsTheProgram_data() {
 void DialogTest::exitEndsTheProgram() {
     QFETCH(QString, dialog);
     QFETCH(QString, exit);
-    EndRecorder ends;
+    EndRecorder ends(b->session);
     auto d = make(dialog, b->window);
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
@@ -275,7 +278,7 @@ void DialogTest::exitEndsTheProgram() {
 }
 
 void DialogTest::tabInTheWinDialogReachesTheHiddenExit() {
-    EndRecorder ends;
+    EndRecorder ends(b->session);
     ui::WinDialog d(b->window);
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -305,16 +308,18 @@ void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
     QFETCH(bool, givenupbefore);
     QStringList answer{"0", "1", "2", "3"};
     if (givenupbefore) {
-        const Seen gvup = whenopened([&] { b->button("giveup")->click(); },
-                                     [](ui::Form& d) { key(d, Qt::Key_Return); });
+        const Seen gvup = whenopened(
+            b->session, [&] { b->button("giveup")->click(); },
+            [](ui::Form& d) { key(d, Qt::Key_Return); });
         QCOMPARE(gvup.name, QString("tarvikgvup"));
         QCOMPARE(gvup.answer.join(""), b->line(0).mid(QString("Answer is ").size()));
         b->button("restart")->click();
         answer = QStringList{"1", "9", "0", "2"};
     }
     b->nineteenmisses();
-    const Seen lost = whenopened([&] { typed ? b->type("9870") : b->click("9870"); },
-                                 [](ui::Form& d) { d.control<QPushButton>("btnok")->click(); });
+    const Seen lost = whenopened(
+        b->session, [&] { typed ? b->type("9870") : b->click("9870"); },
+        [](ui::Form& d) { d.control<QPushButton>("btnok")->click(); });
     QCOMPARE(lost.name, QString("tarviklost"));
     QCOMPARE(lost.answer, answer);
     QCOMPARE(lost.focus, QString("btnok"));
@@ -324,14 +329,16 @@ void DialogTest::lossOpensTheLostDialogWithThisGamesAnswer() {
 }
 
 void DialogTest::winOpensTheWinDialogAndTheBoardStaysFinished() {
-    const Seen win =
-        whenopened([&] { b->type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
+    const Seen win = whenopened(
+        b->session, [&] { b->type("0123"); }, [](ui::Form& d) { key(d, Qt::Key_Escape); });
     QCOMPARE(win.name, QString("tarvikwin"));
     QCOMPARE(win.title, QString("You Win   ( ＾__＾ )"));
     QCOMPARE(b->line(0), QString("0123 BINGO!!"));
     QVERIFY(b->window.board().finished());
     // Nothing more opens: the game is over until Restart.
-    QCOMPARE(whenopened([&] { b->type("4567"); }, [](ui::Form& d) { d.close(); }).name,
+    QCOMPARE(whenopened(
+                 b->session, [&] { b->type("4567"); }, [](ui::Form& d) { d.close(); })
+                 .name,
              QString("(no dialog)"));
 }
 
@@ -344,20 +351,20 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     };
     QString boardbefore;
     int dialogsopen = 0;
-    const Seen gvup =
-        whenopened([&] { b->button("giveup")->click(); },
-                   [&](ui::Form& d) {
-                       boardbefore = b->boxes() + b->text("tdsp") + b->line(1);
-                       for (const char* name : {"restart", "cmdinfo", "giveup"})
-                           press(b->button(name));
-                       QTest::mouseClick(b->button("btn(7)"), Qt::LeftButton);
-                       QTest::keyClick(b->button("btn(0)"), Qt::Key_5);
-                       QTest::keyClick(b->button("btn(0)"), Qt::Key_R, Qt::AltModifier);
-                       b->window.close();
-                       dialogsopen = d.isVisible() ? 1 : 0;
-                       // The dialog's own button still answers.
-                       press(d.control("Command1"));
-                   });
+    const Seen gvup = whenopened(
+        b->session, [&] { b->button("giveup")->click(); },
+        [&](ui::Form& d) {
+            boardbefore = b->boxes() + b->text("tdsp") + b->line(1);
+            for (const char* name : {"restart", "cmdinfo", "giveup"})
+                press(b->button(name));
+            QTest::mouseClick(b->button("btn(7)"), Qt::LeftButton);
+            QTest::keyClick(b->button("btn(0)"), Qt::Key_5);
+            QTest::keyClick(b->button("btn(0)"), Qt::Key_R, Qt::AltModifier);
+            b->window.close();
+            dialogsopen = d.isVisible() ? 1 : 0;
+            // The dialog's own button still answers.
+            press(d.control("Command1"));
+        });
     QCOMPARE(gvup.name, QString("tarvikgvup"));
     QVERIFY(gvup.boardblocked);
     QCOMPARE(dialogsopen, 1);
@@ -365,20 +372,21 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     QCOMPARE(b->boxes() + b->text("tdsp") + b->line(1), boardbefore);
     QCOMPARE(b->line(0), QString("Answer is 0123"));
     QVERIFY(b->window.isVisible());
-    QCOMPARE(ui::modalwindow(), nullptr);
+    QCOMPARE(ui::modalwindow(b->session), nullptr);
 }
 
 // A closed dialog stays a moment before it is deleted (and on some window
 // systems on the screen): what still reaches it acts on the board, or not
 // at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
-    EndRecorder ends;
+    EndRecorder ends(b->session);
     QPointer<ui::Form> closed;
-    whenopened([&] { b->button("giveup")->click(); },
-               [&](ui::Form& d) {
-                   closed = &d;
-                   d.close();
-               });
+    whenopened(
+        b->session, [&] { b->button("giveup")->click(); },
+        [&](ui::Form& d) {
+            closed = &d;
+            d.close();
+        });
     QVERIFY(closed);
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
@@ -400,8 +408,9 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
     };
     auto info = [&] {
         const QStringList before = state();
-        const Seen about = whenopened([&] { b->button("cmdinfo")->click(); },
-                                      [](ui::Form& d) { key(d, Qt::Key_Escape); });
+        const Seen about = whenopened(
+            b->session, [&] { b->button("cmdinfo")->click(); },
+            [](ui::Form& d) { key(d, Qt::Key_Escape); });
         QCOMPARE(about.name, QString("tarvik2"));
         QCOMPARE(about.focus, QString("okbtn"));
         QCOMPARE(state(), before);
@@ -411,7 +420,8 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
     info();
     b->click("34");
     info();
-    whenopened([&] { b->button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
+    whenopened(
+        b->session, [&] { b->button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
     info();
 }
 
@@ -482,7 +492,7 @@ void DialogTest::everyTextHasItsGlyphs() {
 // until the dialog closed (its request timed out first).
 void DialogTest::aScreenReadersPressIsAnsweredAtOnce() {
     QString opened;
-    ui::Form::answermodals([&](ui::Form& d) {
+    ui::answermodals(b->session, [&](ui::Form& d) {
         opened = d.objectName();
         d.close();
     });
@@ -491,7 +501,7 @@ void DialogTest::aScreenReadersPressIsAnsweredAtOnce() {
         ->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(opened, QString());
     QTRY_COMPARE(opened, QString("tarvikgvup"));
-    ui::Form::answermodals(nullptr);
+    ui::answermodals(b->session, nullptr);
 }
 
 // The gothic is drawn in a sans face and the mincho in a serif one, by the

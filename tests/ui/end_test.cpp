@@ -27,8 +27,9 @@ private:
 
 void EndTest::init() {
     session = std::make_unique<ui::Session>();
-    QVERIFY(!ui::ending());
-    board = std::make_unique<ui::BoardWindow>(std::make_unique<Scripted>(Scripted::identity()), 7);
+    QVERIFY(!session->ending());
+    board = std::make_unique<ui::BoardWindow>(*session,
+                                              std::make_unique<Scripted>(Scripted::identity()), 7);
     board->show();
     QVERIFY(QTest::qWaitForWindowActive(board.get()));
 }
@@ -42,14 +43,14 @@ void EndTest::exitInADialogStopsTheRestOfTheKey() {
     QTest::keyClicks(board->control("btn(0)"), "012");
     // An input method may deliver "35" in one key event: the 3 wins, and
     // Exit in the win dialog must leave the 5 unhandled.
-    ui::Form::answermodals([](ui::Form& d) { d.control<QPushButton>("btnexit")->click(); });
+    ui::answermodals(*session, [](ui::Form& d) { d.control<QPushButton>("btnexit")->click(); });
     QTimer::singleShot(0, [&] {
         QTest::sendKeyEvent(QTest::Press, board->windowHandle(), Qt::Key_3, QStringLiteral("35"),
                             Qt::NoModifier);
     });
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(debugtext(), QString("51")); // the code of "3", not of "5"
-    QVERIFY(ui::ending());
+    QVERIFY(session->ending());
 }
 
 void EndTest::closingTheBoardEndsItsInput() {
@@ -63,7 +64,7 @@ void EndTest::closingTheBoardEndsItsInput() {
     QCOMPARE(QApplication::exec(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(debugtext(), QString("0123 0123"));
-    QVERIFY(ui::ending());
+    QVERIFY(session->ending());
 }
 
 QTEST_MAIN(EndTest)

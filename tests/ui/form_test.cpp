@@ -31,7 +31,7 @@ std::vector<Control> probecontrols() {
 
 struct Probe {
     Probe()
-        : form(testwindow, probecontrols()) {
+        : form(session, testwindow, probecontrols()) {
         form.setKeyPreview([this](char16_t c) {
             seen += QChar(c);
             clicksatpreview = clicks;

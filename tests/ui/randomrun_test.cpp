@@ -57,7 +57,7 @@ void RandomRunTest::hundredThousandEvents() {
     const QByteArray seedtext = "seed " + QByteArray::number(seed) + " (rerun with TARVIK_SEED)";
 
     ui::Session session;
-    ui::BoardWindow window(game::makerandom(), seed);
+    ui::BoardWindow window(session, game::makerandom(), seed);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const auto btn = window.array<QPushButton, 10>("btn");
@@ -70,7 +70,7 @@ void RandomRunTest::hundredThousandEvents() {
 
     // Each dialog is closed as it opens, by OK, Esc or its close box.
     int dialogs = 0;
-    ui::Form::answermodals([&](ui::Form& d) {
+    ui::answermodals(session, [&](ui::Form& d) {
         ++dialogs;
         switch (closing.bounded(3)) {
         case 0:

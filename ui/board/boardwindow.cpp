@@ -59,8 +59,9 @@ std::vector<Control> boardcontrols() {
 
 } // namespace
 
-BoardWindow::BoardWindow(std::unique_ptr<game::RandomSource> random, std::uint64_t seed)
-    : Form(boardwindow, boardcontrols())
+BoardWindow::BoardWindow(Session& session, std::unique_ptr<game::RandomSource> random,
+                         std::uint64_t seed)
+    : Form(session, boardwindow, boardcontrols())
     , board_(std::move(random))
     , btn_(array<QPushButton, 10>("btn"))
     , dbox_(array<QLabel, game::answerlength>("dbox"))

@@ -20,7 +20,8 @@ class BoardWindow : public Form {
     Q_OBJECT
 public:
     // The seed is the time of day in milliseconds unless a test gives one.
-    explicit BoardWindow(std::unique_ptr<game::RandomSource> random = game::makerandom(),
+    explicit BoardWindow(Session& session,
+                         std::unique_ptr<game::RandomSource> random = game::makerandom(),
                          std::uint64_t seed = ui::timeofday());
 
     const game::Board& board() const { return board_; }

@@ -75,8 +75,8 @@ void onclick(Form& form, const char* button, void (*action)(Form&)) {
 void unload(Form& form) {
     form.close();
 }
-void end(Form&) {
-    endprogram(0);
+void end(Form& form) {
+    form.session().end(0);
 }
 
 QString text(const Form& dialog, const char* label) {
@@ -110,28 +110,28 @@ void fillanswer(Form& dialog, const Form& board, const char* heading, const char
 } // namespace
 
 WinDialog::WinDialog(Form& board)
-    : Form(winwindow, wincontrols, &board) {
+    : Form(board, winwindow, wincontrols) {
     describe(*this, {text(*this, "Label1")});
     onclick(*this, "btnok", unload);
     onclick(*this, "btnexit", end);
 }
 
 LostDialog::LostDialog(Form& board)
-    : Form(lostwindow, lostcontrols, &board) {
+    : Form(board, lostwindow, lostcontrols) {
     fillanswer(*this, board, "Label1", "Label3");
     onclick(*this, "btnok", unload);
     onclick(*this, "btnend", end);
 }
 
 GiveUpDialog::GiveUpDialog(Form& board)
-    : Form(gvupwindow, gvupcontrols, &board) {
+    : Form(board, gvupwindow, gvupcontrols) {
     fillanswer(*this, board, "Label1", "Label2");
     onclick(*this, "Command1", unload);
     onclick(*this, "Command2", end);
 }
 
 AboutBox::AboutBox(Form& board)
-    : Form(aboutwindow, aboutcontrols, &board) {
+    : Form(board, aboutwindow, aboutcontrols) {
     // The box has no title, so a screen reader needs a name for it.
     setAccessibleName(tr("About Tarvik"));
     describe(*this, {text(*this, "lblinfo").trimmed() + QLatin1Char(' ') + text(*this, "lblinfo2"),
