@@ -11,7 +11,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVariant>
 #include <QWindow>
 
@@ -59,21 +58,11 @@ public:
     QStringList actionNames() const override {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
-    // A press may open a modal dialog, whose event loop would run inside
-    // this call, and the screen reader's request would have no answer
-    // until the dialog closed: the press comes next in the event loop.
     void doAction(const QString& action) override {
-        if (action != pressAction()) {
+        if (action == pressAction())
+            button()->press(Qt::OtherFocusReason);
+        else
             QAccessibleWidget::doAction(action);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            button(),
-            [b = QPointer<Button>(button())] {
-                if (b)
-                    b->press(Qt::OtherFocusReason);
-            },
-            Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action != pressAction() || !button()->accesskey())

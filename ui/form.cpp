@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
@@ -80,21 +79,20 @@ Form::~Form() {
     session_.remove(this);
 }
 
+// Modal to the player, not to the code: the session keeps every input from
+// the other windows while this one is open, so nothing here waits for it
+// to close, in an event loop of its own that would run the rest of the
+// program inside whichever handler opened it.
 void Form::showModal() {
     if (session_.ending())
         return;
     session_.openmodal(this);
-    QEventLoop loop;
-    connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
     show();
     raise();
     session_.windowsystem().requestkeyboard(*this);
     QAccessibleEvent opened(this, QAccessible::DialogStart);
     QAccessible::updateAccessibility(&opened);
     session_.answermodal(*this);
-    // An answer may have closed the window already.
-    if (session_.ismodal(this))
-        loop.exec(QEventLoop::DialogExec);
 }
 
 void Form::retire() {
@@ -118,9 +116,9 @@ bool Form::takekey(const QKeyEvent& key) {
         return true;
     if (keypreview_)
         for (QChar unit : typedtext(key)) {
-            // A handler may have ended the program, with characters of the
-            // same key still to come.
-            if (session_.ending())
+            // A handler may have opened a dialog over this window, or ended
+            // the program, with characters of the same key still to come.
+            if (session_.blocks(this))
                 break;
             keypreview_(unit.unicode());
         }

@@ -52,15 +52,15 @@ public:
         return out;
     }
 
-    // Shows the window modal to the whole program and returns once it has
-    // been unloaded, with the keyboard handed back to its owner.
+    // Shows the window modal to the whole program, until it is unloaded and
+    // the keyboard handed back to its owner.
     void showModal();
     // Deletes a window that has been unloaded, once the window system can
     // have no more input on its way to it.
     void retire();
     // Calls `handler` with every character typed while any control of this
-    // window has the focus, before that control sees it. The character is
-    // not consumed.
+    // window has the focus, before that control sees it, until a window
+    // opens over it. The character is not consumed.
     void setKeyPreview(std::function<void(char16_t)> handler);
 
     // The window that opened this one, or none for the program's main window.

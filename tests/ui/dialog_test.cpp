@@ -123,7 +123,7 @@ private slots:
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
     void standInsKeepTheirKind();
-    void aScreenReadersPressIsAnsweredAtOnce();
+    void aScreenReadersPressIsAnsweredWithTheDialogOpen();
 };
 
 // Each test has a board of its own, shown and active.
@@ -487,21 +487,23 @@ void DialogTest::everyTextHasItsGlyphs() {
           qPrintable(QFontInfo(b->window.control("dbox(0)")->font()).family()));
 }
 
-// A press that opens a dialog has returned before the dialog is shown: a
-// screen reader waits for its request's answer, and would otherwise wait
-// until the dialog closed (its request timed out first).
-void DialogTest::aScreenReadersPressIsAnsweredAtOnce() {
-    QString opened;
-    ui::answermodals(b->session, [&](ui::Form& d) {
-        opened = d.objectName();
-        d.close();
+// A press that opens a dialog returns with the dialog open: a screen reader
+// waits for its request's answer, which must not wait for the dialog to close.
+void DialogTest::aScreenReadersPressIsAnsweredWithTheDialogOpen() {
+    // Should the press wait for the dialog, this closes it: the test fails
+    // rather than hangs.
+    QTimer::singleShot(2000, &b->window, [this] {
+        if (auto* d = ui::modalwindow(b->session))
+            d->close();
     });
     QAccessible::queryAccessibleInterface(b->button("giveup"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(opened, QString());
-    QTRY_COMPARE(opened, QString("tarvikgvup"));
-    ui::answermodals(b->session, nullptr);
+    ui::Form* d = ui::modalwindow(b->session);
+    QVERIFY(d);
+    QCOMPARE(d->objectName(), QString("tarvikgvup"));
+    QVERIFY(d->isVisible());
+    d->close();
 }
 
 // The gothic is drawn in a sans face and the mincho in a serif one, by the

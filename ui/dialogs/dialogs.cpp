@@ -143,11 +143,11 @@ AboutBox::AboutBox(Form& board)
 
 namespace {
 template <class Dialog> void openmodal(Form& board) {
-    // On the heap, as a child of the board: it outlives this call a moment
-    // (retire), and the board deletes it at the latest.
+    // On the heap, as a child of the board: it outlives this call, and
+    // goes once unloaded (retire), or with the board at the latest.
     auto* dialog = new Dialog(board);
+    QObject::connect(dialog, &Form::unloaded, dialog, &Form::retire);
     dialog->showModal();
-    dialog->retire();
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 // The windows the board opens: the three dialogs that end a game and the
-// About box. Each is built, shown modally over the board and unloaded by OK,
-// Esc or its close box by the time the call returns.
+// About box. Each is built and shown modally over the board, until OK, Esc
+// or its close box unloads it.
 #pragma once
 
 #include "ui/form.h"
