@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -95,18 +94,6 @@ void Form::showModal() {
     session_.answermodal(*this);
 }
 
-void Form::retire() {
-    // Keys the window system sent here before the window closed may still
-    // be on their way, and a screen reader's bridge holds each key until
-    // the reader answers, then hands it to the window it was typed at.
-    // While the window exists they go on to the window that has the
-    // keyboard now (the session), so it stays a moment after it closed;
-    // deleted at once, those keys would be lost.
-    constexpr int lingerms = 1000;
-    withdraw(*this);
-    QTimer::singleShot(lingerms, this, &QObject::deleteLater);
-}
-
 void Form::setKeyPreview(std::function<void(char16_t)> handler) {
     keypreview_ = std::move(handler);
 }
@@ -161,21 +148,10 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    session_.closemodal(this);
-    // The keyboard goes back to the owner before this window goes away, so
-    // keys typed meanwhile reach the owner rather than no window at all,
-    // whatever the window manager does with the focus of a closed window.
-    if (owner_) {
-        owner_->raise();
-        session_.windowsystem().requestkeyboard(*owner_);
-    }
-    // Where the window system needs it, the window is closed from now on
-    // but hidden once it may be (the main window as the program ends).
-    if (session_.windowsystem().hideslater()) {
+    if (owner_)
+        withdraw(*this);
+    if (!session_.close(this))
         event->ignore();
-        if (owner_)
-            session_.windowsystem().hide(*this, nullptr);
-    }
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.
     if (!owner_)

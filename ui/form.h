@@ -55,9 +55,9 @@ public:
     // Shows the window modal to the whole program, until it is unloaded and
     // the keyboard handed back to its owner.
     void showModal();
-    // Deletes a window that has been unloaded, once the window system can
-    // have no more input on its way to it.
-    void retire();
+    // Deletes the window once it has been unloaded and has gone for good
+    // (the session says when).
+    void retire() { session_.retire(this); }
     // Calls `handler` with every character typed while any control of this
     // window has the focus, before that control sees it, until a window
     // opens over it. The character is not consumed.

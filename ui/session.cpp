@@ -44,18 +44,74 @@ void Session::add(QWidget* window, KeyTarget* keys) {
 void Session::remove(QWidget* window) {
     std::erase_if(windows_, [window](const Window& w) { return w.widget == window; });
     std::erase(modals_, window);
-    std::erase(closed_, window);
     if (main_ == window)
         main_ = nullptr;
 }
 
 void Session::openmodal(QWidget* window) {
     modals_.push_back(window);
+    if (Window* w = find(window))
+        w->life = Life::open;
 }
 
-void Session::closemodal(QWidget* window) {
-    if (std::erase(modals_, window))
-        closed_.push_back(window);
+bool Session::close(QWidget* window) {
+    Window* w = find(window);
+    if (!w || w->life != Life::open)
+        return !windowsystem_->hideslater();
+    w->life = Life::closed;
+    std::erase(modals_, window);
+    // The keyboard goes back to the owner before this window leaves the
+    // screen, so keys typed meanwhile reach the owner rather than no window
+    // at all, whatever the window manager does with the focus of a closed
+    // window.
+    if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        owner->raise();
+        windowsystem_->requestkeyboard(*owner);
+    }
+    if (!windowsystem_->hideslater()) {
+        w->life = Life::hidden; // by Qt, as the close goes on
+        deletewhenidle(window);
+        return true;
+    }
+    // The main window stays until the program ends (end()).
+    if (window != main_)
+        windowsystem_->hide(*window, [this, window] { hidden(window); });
+    return false;
+}
+
+void Session::retire(QWidget* window) {
+    if (Window* w = find(window)) {
+        w->retired = true;
+        deletewhenidle(window);
+    }
+}
+
+void Session::hidden(QWidget* window) {
+    if (Window* w = find(window)) {
+        w->life = Life::hidden;
+        deletewhenidle(window);
+    }
+}
+
+// Keys the window system sent a window before it closed may still be on
+// their way, and a screen reader's bridge holds each key until the reader
+// answers, then hands it to the window it was typed at. While the window
+// exists they go on to the window that has the keyboard now (routekey), so
+// it stays a moment after it has left the screen; deleted at once, those
+// keys would be lost.
+void Session::deletewhenidle(QWidget* window) {
+    const Window* w = find(window);
+    if (!w || w->life != Life::hidden || !w->retired)
+        return;
+    constexpr int lingerms = 1000;
+    QTimer::singleShot(lingerms, window, &QObject::deleteLater);
+}
+
+Session::Window* Session::find(const QWidget* window) {
+    for (Window& w : windows_)
+        if (w.widget == window)
+            return &w;
+    return nullptr;
 }
 
 QWidget* Session::modal() const {
@@ -110,8 +166,8 @@ bool Session::undermodal(const QObject* receiver) const {
 }
 
 bool Session::inclosed(const QObject* receiver) const {
-    const Window* w = closed_.empty() ? nullptr : windowof(receiver);
-    return w && std::find(closed_.begin(), closed_.end(), w->widget) != closed_.end();
+    const Window* w = windowof(receiver);
+    return w && w->life != Life::open;
 }
 
 // Where the keyboard belongs: the newest modal window, or the main one.

@@ -44,11 +44,18 @@ public:
     void add(QWidget* window, KeyTarget* keys);
     void remove(QWidget* window);
 
-    // `window` is shown modal to the whole program until closemodal(): no
-    // other window takes input, and keys go to it. Once closed it takes no
-    // input again, though it may still be on the screen a moment.
+    // `window` is shown modal to the whole program until it closes: no
+    // other window takes input, and keys go to it.
     void openmodal(QWidget* window);
-    void closemodal(QWidget* window);
+
+    // Every window goes the same way once closed. It takes no input from
+    // then on, and its owner gets the keyboard back; it leaves the screen
+    // once the window system lets it (close() says whether that is now, as
+    // Qt closes it); and a retired one is deleted once it has left and no
+    // input can still be on its way to it. Closing the main window ends
+    // the program.
+    bool close(QWidget* window);
+    void retire(QWidget* window);
     // The modal window on top, if one is open.
     QWidget* modal() const;
     bool ismodal(const QWidget* window) const;
@@ -77,11 +84,17 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
+    enum class Life { open, closed, hidden };
     struct Window {
         QWidget* widget;
         KeyTarget* keys;
+        Life life = Life::open;
+        bool retired = false;
     };
     const Window* windowof(const QObject* receiver) const;
+    Window* find(const QWidget* window);
+    void hidden(QWidget* window);
+    void deletewhenidle(QWidget* window);
     // Whether `receiver` is one of the program's windows itself, not a
     // control in it; whether it is in a window under the modal one; in a
     // window that has been closed.
@@ -98,7 +111,6 @@ private:
     std::unique_ptr<platform::WindowSystem> windowsystem_;
     std::vector<Window> windows_;
     std::vector<QWidget*> modals_; // the newest last
-    std::vector<QWidget*> closed_;
     QWidget* main_ = nullptr;
     bool ending_ = false;
     std::function<void(int)> end_;

@@ -19,10 +19,16 @@ struct BoardFixture {
     // once, as by OK; tests of the dialogs look at them first.
     enum Dialogs { kept, dismissed };
 
-    explicit BoardFixture(Dialogs dialogs = kept)
-        : BoardFixture(std::make_unique<Scripted>(Scripted::twogames()), dialogs) {}
-    BoardFixture(std::unique_ptr<Scripted> draws, Dialogs dialogs)
-        : script(draws.get())
+    // On the platform's own window system, or on `windows` (one of another
+    // platform's, or a fake).
+    explicit BoardFixture(Dialogs dialogs = kept,
+                          std::unique_ptr<platform::WindowSystem> windows = nullptr)
+        : BoardFixture(std::make_unique<Scripted>(Scripted::twogames()), dialogs,
+                       std::move(windows)) {}
+    BoardFixture(std::unique_ptr<Scripted> draws, Dialogs dialogs,
+                 std::unique_ptr<platform::WindowSystem> windows = nullptr)
+        : session(windows ? std::move(windows) : platform::WindowSystem::forplatform())
+        , script(draws.get())
         , window(session, std::move(draws), 7) {
         window.show();
         if (dialogs == dismissed)

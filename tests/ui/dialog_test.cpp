@@ -118,7 +118,9 @@ private slots:
     void lossOpensTheLostDialogWithThisGamesAnswer();
     void winOpensTheWinDialogAndTheBoardStaysFinished();
     void nothingReachesTheBoardUnderADialog();
+    void aClosedDialogTakesNoMoreInput_data();
     void aClosedDialogTakesNoMoreInput();
+    void aClosedDialogIsDeletedOnlyOnceOffTheScreen();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -375,10 +377,23 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
     QCOMPARE(ui::modalwindow(b->session), nullptr);
 }
 
+void DialogTest::aClosedDialogTakesNoMoreInput_data() {
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("hidden as it closes") << false;
+    QTest::newRow("on the screen until the window system lets it go (Wayland)") << true;
+}
+
 // A closed dialog stays a moment before it is deleted (and on some window
 // systems on the screen): what still reaches it acts on the board, or not
 // at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
+    QFETCH(bool, wayland);
+    if (wayland) {
+        b.reset();
+        b = std::make_unique<BoardFixture>(BoardFixture::kept,
+                                           ui::platform::WindowSystem::wayland());
+        QVERIFY(QTest::qWaitForWindowActive(&b->window));
+    }
     EndRecorder ends(b->session);
     QPointer<ui::Form> closed;
     whenopened(
@@ -388,6 +403,7 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
             d.close();
         });
     QVERIFY(closed);
+    QCOMPARE(closed->isVisible(), wayland);
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
@@ -397,6 +413,42 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QCoreApplication::processEvents();
     QVERIFY(ends.statuses.isEmpty());
     QCOMPARE(b->boxes(), QString("5___"));
+    QTRY_VERIFY(!closed);
+}
+
+namespace {
+// A window system that lets a closed window go only when the test says.
+struct HeldHides : ui::platform::WindowSystem {
+    bool hideslater() const override { return true; }
+    void hide(QWidget& window, std::function<void()> then) override {
+        held.emplace_back(&window, std::move(then));
+    }
+    std::vector<std::pair<QWidget*, std::function<void()>>> held;
+};
+} // namespace
+
+// A window deleted while the window system still has it crashed the
+// program (Qt 6.4 on Wayland): however long that takes, a closed dialog is
+// deleted only after.
+void DialogTest::aClosedDialogIsDeletedOnlyOnceOffTheScreen() {
+    auto windows = std::make_unique<HeldHides>();
+    HeldHides* system = windows.get();
+    b.reset();
+    b = std::make_unique<BoardFixture>(BoardFixture::kept, std::move(windows));
+    QPointer<ui::Form> closed;
+    whenopened(
+        b->session, [&] { b->button("cmdinfo")->click(); },
+        [&](ui::Form& d) {
+            closed = &d;
+            d.close();
+        });
+    QCOMPARE(system->held.size(), std::size_t{1});
+    QTest::qWait(2000); // twice as long as a closed window lingers
+    QVERIFY(closed);
+    auto [window, then] = system->held.front();
+    window->hide();
+    then();
+    QTRY_VERIFY(!closed);
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {
