@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Checks, X11Desktop, Failure, expect, need  # noqa: E402
+from desktop import Checks, X11Desktop, Failure, expect, need, wait_for  # noqa: E402
 
 
 def says_why(desktop, binary, cause, **env):
@@ -46,6 +46,34 @@ def a_refusing_server_in_one_line(desktop, binary):
              QT_QPA_PLATFORM="bogus")
 
 
+def a_dead_wayland_display_gives_way_to_x11(desktop, binary):
+    # As Qt does: a Wayland session whose compositor is gone, with an X
+    # server still there (XWayland, say), starts on X11 without a word.
+    need("xwininfo")
+    display = desktop.start_xvfb()
+    game = subprocess.Popen([binary], env=dict(
+        desktop.env, DISPLAY=display, WAYLAND_DISPLAY=os.path.join(desktop.workdir, "wayland-9")),
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+    def board_shown():
+        if game.poll() is not None:
+            raise Failure(f"exit status {game.returncode}; stderr: {game.stderr.read()!r}")
+        tree = subprocess.run(["xwininfo", "-display", display, "-root", "-tree"],
+                              capture_output=True, text=True).stdout
+        return '"Tarvik ' in tree
+    try:
+        wait_for("the board on the X server", board_shown, timeout=30)
+    finally:
+        game.terminate()
+        try:
+            _, err = game.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            raise Failure("the game did not end when asked to (SIGTERM)")
+    if err.strip():
+        raise Failure(f"stderr: {err!r}, wanted nothing")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
@@ -56,7 +84,8 @@ def main():
     desktop = X11Desktop("none", accessibility=False)
     try:
         checks = Checks(desktop)
-        for check in (every_cause_in_one_line, a_refusing_server_in_one_line):
+        for check in (every_cause_in_one_line, a_refusing_server_in_one_line,
+                      a_dead_wayland_display_gives_way_to_x11):
             checks(check.__name__.replace("_", " "), check, desktop, args.game)
     finally:
         desktop.close()

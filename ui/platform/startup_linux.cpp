@@ -74,9 +74,9 @@ QString debianpackage(const QString& name) {
                                             : QStringLiteral(TARVIK_QPA_PACKAGE);
 }
 
-[[noreturn]] void notinstalled(const QString& name) {
-    cannotstart(QStringLiteral("Qt's platform plugin \"%1\" is not installed (Debian package %2)")
-                    .arg(name, debianpackage(name)));
+QString notinstalled(const QString& name) {
+    return QStringLiteral("Qt's platform plugin \"%1\" is not installed (Debian package %2)")
+        .arg(name, debianpackage(name));
 }
 
 // Whether Qt will find the platform's plugin, where Qt looks for it. The
@@ -126,11 +126,12 @@ bool reachable(std::string path) {
     return ok;
 }
 
-void checkx11() {
+QString x11blocked() {
     if (qEnvironmentVariable("DISPLAY").isEmpty())
-        cannotstart(QStringLiteral(
+        return QStringLiteral(
             "no display to show the game on (DISPLAY is not set); start it from a graphical "
-            "desktop session, or under a virtual one such as xvfb-run"));
+            "desktop session, or under a virtual one such as xvfb-run");
+    return {};
 }
 
 // Why Qt could not connect to the X server: the display named is asked
@@ -160,57 +161,82 @@ void x11failed() {
     }
 }
 
-void checkwayland() {
+QString waylandblocked() {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty())
-        cannotstart(QStringLiteral("no Wayland display to show the game on (WAYLAND_DISPLAY is "
-                                   "not set)"));
+        return QStringLiteral(
+            "no Wayland display to show the game on (WAYLAND_DISPLAY is not set)");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!display.startsWith(u'/') && runtime.isEmpty())
-        cannotstart(QStringLiteral("cannot find the Wayland display %1: XDG_RUNTIME_DIR is not set")
-                        .arg(display));
+        return QStringLiteral("cannot find the Wayland display %1: XDG_RUNTIME_DIR is not set")
+            .arg(display);
     const QString socket = display.startsWith(u'/') ? display : runtime + u'/' + display;
     if (!reachable(socket.toStdString()))
-        cannotstart(QStringLiteral("cannot reach the Wayland display %1; check that the "
-                                   "compositor is running")
-                        .arg(socket));
+        return QStringLiteral(
+                   "cannot reach the Wayland display %1; check that the compositor is running")
+            .arg(socket);
+    return {};
 }
 
-// Which platform Qt would choose, as Qt 6 does on Linux: Wayland first in a
-// Wayland session other than GNOME's, then X11; or what QT_QPA_PLATFORM
-// asks for, the first of its list that is installed.
+// Why Qt could not start on the platform `name`, as far as can be told
+// before it tries; empty if nothing stands in the way.
+QString blocked(const QString& name) {
+    const bool ours = name == QLatin1String("xcb") || name == QLatin1String("wayland");
+    if (!plugininstalled(name))
+        return ours ? notinstalled(name)
+                    : QStringLiteral("Qt has no platform plugin \"%1\", which QT_QPA_PLATFORM "
+                                     "asks for; unset it to use the desktop's")
+                          .arg(name);
+    if (name == QLatin1String("xcb"))
+        return x11blocked();
+    if (name == QLatin1String("wayland"))
+        return waylandblocked();
+    return {};
+}
+
+// Which platform Qt will start on, as Qt 6 chooses on Linux: it tries the
+// platforms of QT_QPA_PLATFORM's list in turn or, without one, Wayland in
+// a Wayland session, then X11, and starts on the first that starts. Qt
+// 6.4 and 6.8 (Debian 12's and 13's) do so alike; neither passes GNOME by.
+//
+// Qt is not asked, because it cannot be: it settles on a platform only as
+// the application starts, and once none can start it ends the program
+// with the page of diagnostics this is here to replace. What Qt then
+// starts on is Qt's own choice, which the session reads back
+// (WindowSystem::forplatform); a wrong guess here would only name the
+// wrong plugin or display when nothing can start, or turn a player away
+// that Qt would have let in, which the tests of the start-up look for.
 void chooseplatform() {
-    if (set("QT_QPA_PLATFORM")) {
-        const QStringList asked =
-            qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
-        for (const QString& entry : asked) {
-            const QString name = entry.section(u':', 0, 0); // "offscreen:option=..."
-            if (plugininstalled(name)) {
-                platform = name;
-                return;
-            }
+    const bool asked = set("QT_QPA_PLATFORM");
+    QStringList candidates;
+    if (asked) {
+        for (const QString& entry :
+             qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
+            candidates << entry.section(u':', 0, 0); // "offscreen:option=..."
+    } else {
+        if (set("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+            candidates << QStringLiteral("wayland");
+        candidates << QStringLiteral("xcb");
+    }
+    QString why;
+    for (const QString& name : candidates) {
+        const QString reason = blocked(name);
+        if (reason.isEmpty()) {
+            platform = name;
+            break;
         }
-        const QString first = asked.value(0).section(u':', 0, 0);
-        if (first == QLatin1String("xcb") || first == QLatin1String("wayland"))
-            notinstalled(first);
-        cannotstart(QStringLiteral("Qt has no platform plugin \"%1\", which QT_QPA_PLATFORM asks "
-                                   "for; unset it to use the desktop's")
-                        .arg(first));
+        // A Wayland session without Qt's Wayland plugin, or with a display
+        // that is gone, still has X11 (XWayland, say), and Qt gets there
+        // after it: the plugin missing is the reason to give only if
+        // nothing else starts.
+        if (why.isEmpty() || why == notinstalled(QStringLiteral("wayland")))
+            why = reason;
     }
-    const bool waylandsession = set("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    const bool gnome = qgetenv("XDG_CURRENT_DESKTOP").toLower().contains("gnome") ||
-                       qgetenv("XDG_SESSION_DESKTOP").toLower().contains("gnome");
-    if (waylandsession && !gnome && plugininstalled(QStringLiteral("wayland"))) {
-        platform = QStringLiteral("wayland");
-        return;
-    }
-    // Without Qt's Wayland plugin a Wayland session still has XWayland; Qt
-    // would get there too, after a warning about the missing plugin.
-    if (waylandsession && set("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    platform = QStringLiteral("xcb");
-    if (!plugininstalled(platform))
-        notinstalled(platform);
+    if (platform.isEmpty())
+        cannotstart(why.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM names no platform") : why);
+    // Qt would try those before it again, and warn of each as it failed.
+    if (!asked && platform != candidates.front())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }
 
 struct Held {
@@ -249,10 +275,6 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void checkstartup() {
     chooseplatform();
-    if (platform == QLatin1String("xcb"))
-        checkx11();
-    else if (platform == QLatin1String("wayland"))
-        checkwayland();
     qInstallMessageHandler(holdstartup);
     holdstderr();
 }
