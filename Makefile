@@ -8,6 +8,9 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
+# The package's own tree, configured as Debian lays a game out.
+DEB_BUILD ?= build-deb
+DEB_LAYOUT = -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
 
 .PHONY: all deps deps-game game build run test sanitize package bench clean
 
@@ -53,9 +56,12 @@ bench:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_BENCH=ON"
 	@python3 bench/run.py $(BUILD)
 
-# The Debian package, tarvik_1.00_amd64.deb, in build/.
-package: game
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package, tarvik_1.00_amd64.deb, in build-deb/.
+package: deps-game
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+	 $(DEB_LAYOUT) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target tarvik manpage
+	@cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)

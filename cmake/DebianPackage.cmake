@@ -1,30 +1,16 @@
-# Run by cpack before it builds the .deb, on the files installed for it:
-# lays them out as Debian's policy asks where a plain install would not.
-#  - A game's program goes to /usr/games (Policy 11.11), and the desktop
-#    entry names it there; a plain install keeps it in bin/, which is on
-#    the user's PATH under any prefix.
+# Run by cpack before it builds the .deb, on the files installed (and
+# stripped) for it:
 #  - The changelog and the machine-readable copyright file go to the
 #    package's documentation, in place of the licence a plain install
-#    carries.
-#  - The program is stripped as dh_strip does, notes and comments included.
-# SOURCE_DATE_EPOCH (set by the project config file) dates the changelog.
+#    carries. SOURCE_DATE_EPOCH (set by the project config file) dates the
+#    changelog.
+#  - CPack strips with a plain strip, which leaves the compilers' names in
+#    the .comment section (the C library's start files bring theirs, so no
+#    compiler option keeps it out); Debian's dh_strip drops it, and
+#    lintian notes a package that has it.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
-if(NOT EXISTS "${root}/usr/bin/tarvik")
-    message(FATAL_ERROR "no usr/bin/tarvik in ${root}")
-endif()
-
-file(MAKE_DIRECTORY "${root}/usr/games")
-file(RENAME "${root}/usr/bin/tarvik" "${root}/usr/games/tarvik")
-file(REMOVE_RECURSE "${root}/usr/bin")
-# The desktop entry names the program where it now is.
-file(GLOB entries "${root}/usr/share/applications/*.desktop")
-foreach(entry IN LISTS entries)
-    file(READ "${entry}" text)
-    string(REPLACE "\nExec=/usr/bin/tarvik\n" "\nExec=/usr/games/tarvik\n" text "${text}")
-    file(WRITE "${entry}" "${text}")
-endforeach()
-execute_process(COMMAND strip --strip-unneeded --remove-section=.comment
-                        --remove-section=.note "${root}/usr/games/tarvik"
+execute_process(COMMAND "${CPACK_TARVIK_OBJCOPY}" --remove-section=.comment
+                        "${root}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_TARVIK_BINDIR}/tarvik"
                 COMMAND_ERROR_IS_FATAL ANY)
 
 set(doc "${root}/usr/share/doc/tarvik")

@@ -23,8 +23,8 @@ for place in first "second/somewhere/else"; do
   make -C "$dir" package >"$work/build.log" 2>&1 ||
     { tail -30 "$work/build.log"; fail "make package in $place"; }
 done
-a="$work/first/tarvik/build/$file"
-b="$work/second/somewhere/else/tarvik/build/$file"
+a="$work/first/tarvik/build-deb/$file"
+b="$work/second/somewhere/else/tarvik/build-deb/$file"
 if ! cmp "$a" "$b"; then
   mkdir "$work/a" "$work/b"
   dpkg-deb -R "$a" "$work/a" && dpkg-deb -R "$b" "$work/b"
