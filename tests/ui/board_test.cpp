@@ -1,6 +1,7 @@
 // The board window driven as a player would: clicks, typed keys, Tab,
 // access keys, with the secret scripted so every line is known.
 #include "tests/support/boardfixture.h"
+#include "tests/support/windowtwips.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -440,8 +441,9 @@ void BoardTest::layoutIsInTwips() {
                                 .arg(g.width())
                                 .arg(g.height())));
     }
-    QVERIFY(near(b->window.width() * dpr, 7350 * dpi / 1440));
-    QVERIFY(near(b->window.height() * dpr, 4455 * dpi / 1440));
+    const QRect window = ui::test::twipsof("tarvik");
+    QVERIFY(near(b->window.width() * dpr, window.width() * dpi / 1440));
+    QVERIFY(near(b->window.height() * dpr, window.height() * dpi / 1440));
     // Point sizes follow the same DPI.
     const QFontInfo box(b->window.control("dbox(0)")->font());
     QVERIFY2(std::abs(box.pixelSize() * dpr - 45.75 * dpi / 72) <= 2,

@@ -1,6 +1,7 @@
 // The outcome dialogs and the About box, on their own and as the board
 // opens them.
 #include "tests/support/boardfixture.h"
+#include "tests/support/windowtwips.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/fonts.h"
 
@@ -190,10 +191,6 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
 
 void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
     const qreal f = b->window.scale().dpi() / 1440;
-    const QMap<QString, QRect> places{{"tarvikwin", {4290, 2790, 2850, 1845}},
-                                      {"tarviklost", {2760, 2115, 4290, 2865}},
-                                      {"tarvikgvup", {3360, 2355, 4650, 2955}},
-                                      {"tarvik2", {4305, 3240, 4200, 2595}}};
     for (const QString& name : alldialogs) {
         auto d = make(name, b->window);
         const auto flags = d->windowFlags();
@@ -202,7 +199,7 @@ void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(d->minimumSize(), d->maximumSize());
         QCOMPARE(d->parentWidget(), &b->window);
-        const QRect t = places[name];
+        const QRect t = ui::test::twipsof(name);
         QCOMPARE(d->geometry(), QRect(qRound(t.x() * f), qRound(t.y() * f), qRound(t.width() * f),
                                       qRound(t.height() * f)));
     }

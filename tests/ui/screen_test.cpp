@@ -4,6 +4,7 @@
 // at their layout's place from the primary screen's corner, and moved just
 // enough to be whole where the screen is too small for that.
 #include "tests/support/boardfixture.h"
+#include "tests/support/windowtwips.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/placement.h"
 
@@ -25,7 +26,8 @@ void ScreenTest::windowsOpenWholeOnThePrimaryScreen() {
     struct Case {
         QWidget* window;
         QRect layout; // twips, from the primary screen's corner
-    } cases[] = {{&b.window, {2475, 1845, 7350, 4455}}, {&gvup, {3360, 2355, 4650, 2955}}};
+    } cases[] = {{&b.window, ui::test::twipsof("tarvik")},
+                 {&gvup, ui::test::twipsof("tarvikgvup")}};
     for (const Case& c : cases) {
         const auto& s = static_cast<ui::Form*>(c.window)->scale();
         const QRect want = s.rect(c.layout.x(), c.layout.y(), c.layout.width(), c.layout.height())
