@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
@@ -127,6 +128,7 @@ private slots:
     void everyTextHasItsGlyphs();
     void standInsKeepTheirKind();
     void aScreenReadersPressIsAnsweredWithTheDialogOpen();
+    void eachWindowIsOneAccessibleObject();
 };
 
 // Each test has a board of its own, shown and active.
@@ -534,6 +536,35 @@ void DialogTest::everyTextHasItsGlyphs() {
     }
     qInfo("the board's entry boxes are drawn in %s",
           qPrintable(QFontInfo(b->window.control("dbox(0)")->font()).family()));
+}
+
+namespace {
+QStringList cacheinserts;
+} // namespace
+
+// Qt keeps an interface made while a window's constructor runs (for a
+// change it is told of, the title) as one for the class then being built,
+// and makes another once the window is whole: a screen reader told of the
+// first finds the window under the second later, or the first gone. Each
+// window is one object to assistive technology.
+void DialogTest::eachWindowIsOneAccessibleObject() {
+    cacheinserts.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.cache.debug=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& where, const QString& m) {
+            if (QLatin1String(where.category) == QLatin1String("qt.accessibility.cache") &&
+                m.startsWith(QLatin1String("insert")))
+                cacheinserts << m;
+        });
+    auto lost = make("tarviklost", b->window);
+    lost->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lost.get()));
+    QAccessible::queryAccessibleInterface(lost.get());
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    const QString object = QStringLiteral("(0x%1").arg(quintptr(lost.get()), 0, 16);
+    const QStringList made = cacheinserts.filter(object);
+    QVERIFY2(made.size() == 1, qPrintable(made.join(QLatin1Char('\n'))));
 }
 
 // A press that opens a dialog returns with the dialog open: a screen reader

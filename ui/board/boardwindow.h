@@ -17,7 +17,6 @@ class QPushButton;
 namespace ui {
 
 class BoardWindow : public Form {
-    Q_OBJECT
 public:
     // The seed is the time of day in milliseconds unless a test gives one.
     explicit BoardWindow(Session& session,

@@ -8,25 +8,21 @@
 namespace ui {
 
 class WinDialog : public Form {
-    Q_OBJECT
 public:
     explicit WinDialog(Form& board);
 };
 
 class LostDialog : public Form {
-    Q_OBJECT
 public:
     explicit LostDialog(Form& board);
 };
 
 class GiveUpDialog : public Form {
-    Q_OBJECT
 public:
     explicit GiveUpDialog(Form& board);
 };
 
 class AboutBox : public Form {
-    Q_OBJECT
 public:
     explicit AboutBox(Form& board);
 };
