@@ -62,11 +62,14 @@ bool Session::close(QWidget* window) {
     std::erase(modals_, window);
     // The keyboard goes back to the owner before this window leaves the
     // screen, so keys typed meanwhile reach the owner rather than no window
-    // at all, whatever the window manager does with the focus of a closed
-    // window.
+    // at all. Taken, not asked for: Qt (6.4 and 6.8) asks an X11 window
+    // manager to move the focus, and until it has, the focus reverts from
+    // the closed window to the manager's frame or the root, where a fast
+    // player's next key is lost. The program may move the focus between
+    // its own windows while it has it.
     if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         owner->raise();
-        windowsystem_->requestkeyboard(*owner);
+        windowsystem_->takekeyboard(*owner);
     }
     if (!windowsystem_->hideslater()) {
         w->life = Life::hidden; // by Qt, as the close goes on

@@ -7,6 +7,7 @@ Usage: modal.py GAME [--wm NAME]
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -72,9 +73,42 @@ def keys_right_after_a_dialog_reach_the_board(desktop, binary):
     game.quit()
 
 
+def a_closed_dialog_gives_the_board_the_keyboard_itself(desktop, binary):
+    """The board has the X focus the moment a dialog closes, not once the
+    window manager has moved it there: until then the focus reverts from
+    the closed dialog to the window manager's frame or the pointer's root,
+    and keys typed meanwhile reach no window of the game (a fast player's
+    next key, a few milliseconds). Here the window manager focuses the
+    dialog as it does (xdotool for it, the focus to revert to the frame),
+    a screen reader's press closes it, and the window manager is stalled
+    meanwhile, which makes that moment last: the board must have the focus
+    all the same, and the key typed next."""
+    # The pointer over no window of the game, first: where the focus
+    # follows the pointer (twm), moving it is a focus change of its own.
+    desktop.run(["xdotool", "mousemove", "0", "0"])
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    desktop.keys("alt+i")
+    wait_for("the About box with the X focus", lambda: game.window("About Tarvik") and
+             desktop.focused_window() not in ("", game.board_id))
+    about = game.window("About Tarvik")
+    desktop.run(["xdotool", "windowfocus", desktop.focused_window()])
+    desktop.wm_process.send_signal(signal.SIGSTOP)
+    try:
+        game.press(about, "OK")
+        wait_for("the About box to close", lambda: not game.dialogs())
+        expect("the X focus", desktop.focused_window(), game.board_id)
+        desktop.keys("7")
+        wait_for("the 7 on the board", lambda: game.boxes() == "7___")
+    finally:
+        desktop.wm_process.send_signal(signal.SIGCONT)
+    game.quit()
+
+
 def main():
     run_checks((clicks_on_the_board_leave_the_dialog_on_top,
-                keys_right_after_a_dialog_reach_the_board))
+                keys_right_after_a_dialog_reach_the_board,
+                a_closed_dialog_gives_the_board_the_keyboard_itself))
 
 
 if __name__ == "__main__":

@@ -49,7 +49,8 @@ public:
     virtual void requestkeyboard(QWidget& window);
 
     // Takes the keyboard for `window` whoever manages the windows now, or
-    // none: for after the window manager changed (below).
+    // none, at once: for after the window manager changed (below), and for
+    // the owner of a window that closes while it has the keyboard.
     virtual void takekeyboard(QWidget& window);
 
     // Whether a closed window stays on the screen until hide() says it may
