@@ -55,6 +55,7 @@ def end(game, orca):
 
 
 def start(desktop, orca, binary):
+    orca.new_game()
     mark, shown = orca.mark(), orca.braille_mark()
     game = desktop.start_game(binary)
     game.await_keyboard()

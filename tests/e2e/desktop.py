@@ -1083,16 +1083,55 @@ class ScreenReader:
     def __init__(self, desktop):
         need("orca")
         self.desktop = desktop
-        env = dict(desktop.env)
-        if "DISPLAY" not in env:
-            env["DISPLAY"] = desktop.start_xvfb()
-        self.log = os.path.join(desktop.workdir, "orca.log")
-        prefs = os.path.join(desktop.workdir, "orca-prefs")
-        os.mkdir(prefs)
+        self.env = dict(desktop.env)
+        if "DISPLAY" not in self.env:
+            self.env["DISPLAY"] = desktop.start_xvfb()
+        self.prefs = os.path.join(desktop.workdir, "orca-prefs")
+        os.mkdir(self.prefs)
+        self.runs = 0
+        self.games = 0
+        self._start()
+        desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}; "
+                                   f"its braille line's last: {self.brailled()[-6:]!r}")
+
+    # Orca 48 remembers each object it found dead (the application gone) by
+    # the address its record of it has in Orca's memory, and forgets only
+    # once a minute (orca/ax_object.py, KNOWN_DEAD). A record of the next
+    # game's that takes the address of one of the last game's is taken for
+    # dead without a word to the game: a dialog's activation or the board's
+    # focus is then dropped ("QT: Ignoring event because we couldn't find an
+    # ancestor window"), and nothing is said. A player's Orca has the same
+    # fault, which no program can reach; here a game that follows another
+    # gets an Orca of its own where Orca has it. Orca 43 keeps no such list.
+    @staticmethod
+    def remembers_the_dead():
+        import importlib.util
+        spec = importlib.util.find_spec("orca")
+        path = spec and os.path.join(os.path.dirname(spec.origin), "ax_object.py")
+        if not path or not os.path.exists(path):
+            return False
+        with open(path, errors="replace") as f:
+            return "KNOWN_DEAD" in f.read()
+
+    def new_game(self):
+        """Call as each game starts, before it does."""
+        self.games += 1
+        if self.games > 1 and self.remembers_the_dead():
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                raise Failure("Orca did not end when asked to (SIGTERM), to start afresh")
+            self._start()
+
+    def _start(self):
+        """Starts Orca with a log of its own; the marks start again from it."""
+        self.runs += 1
+        self.log = os.path.join(self.desktop.workdir, f"orca-{self.runs}.log")
         wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_linebuffered.py")
-        orca = desktop.spawn(["/usr/bin/python3", wrapper, "--disable=speech",
-                              "--user-prefs", prefs, "--debug-file", self.log],
-                             env=env, start_new_session=True)
+        orca = self.process = self.desktop.spawn(
+            ["/usr/bin/python3", wrapper, "--disable=speech", "--user-prefs", self.prefs,
+             "--debug-file", self.log], env=self.env, start_new_session=True)
         try:
             # Up once it listens for the focus moving: it registers for
             # that among its first events, Orca 43 and 48 alike.
@@ -1104,8 +1143,6 @@ class ScreenReader:
         except Failure:
             tail = open(self.log, errors="replace").read()[-1500:] if os.path.exists(self.log) else ""
             raise Failure(f"Orca did not start; its log ends: {tail!r}")
-        desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}; "
-                                   f"its braille line's last: {self.brailled()[-6:]!r}")
 
     def spoken(self):
         """Every line Orca has spoken so far, and every message it has
