@@ -471,8 +471,8 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
     info();
     b->click("34");
     info();
-    whenopened(
-        b->session, [&] { b->button("giveup")->click(); }, [](ui::Form& d) { d.close(); });
+    const auto giveup = [&] { b->button("giveup")->click(); };
+    whenopened(b->session, giveup, [](ui::Form& d) { d.close(); });
     info();
 }
 
