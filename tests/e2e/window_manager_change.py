@@ -38,6 +38,10 @@ def open_give_up(desktop, binary):
     dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
     old_frame = wait_for("the dialog in its frame",
                          lambda: (f := desktop.frame(dialog_id)) != int(dialog_id) and f)
+    # The dialog as the player has it, with the keyboard: the change comes
+    # in the middle of the game, not in the moment the window manager may
+    # still be handing the dialog the focus, which no player aims at.
+    wait_for("the dialog with the keyboard", lambda: desktop.has_keyboard(game, dialog, dialog_id))
     return game, dialog, dialog_id, old_frame
 
 
