@@ -1117,11 +1117,11 @@ class ScreenReader:
         """Call as each game starts, before it does."""
         self.games += 1
         if self.games > 1 and self.remembers_the_dead():
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                raise Failure("Orca did not end when asked to (SIGTERM), to start afresh")
+            # Killed, not asked: Orca 48 asked to end (SIGTERM) at times
+            # takes longer than ten seconds to. What it has said is in its
+            # log already; the registry lets its listeners go with it.
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
             self._start()
 
     def _start(self):
