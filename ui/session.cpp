@@ -14,9 +14,9 @@ namespace ui {
 
 Session::Session(std::unique_ptr<platform::WindowSystem> windows)
     : windowsystem_(std::move(windows)) {
-    // Leaving every event loop, nested modal ones included, means no
-    // further event is handled; the flag stops what a handler would still
-    // do on its way out (the rest of a key's characters, another dialog).
+    // Leaving the event loop means no further event is handled; the flag
+    // stops what a handler would still do on its way out (the rest of a
+    // key's characters, another dialog).
     // The windows are then torn down in order as main returns, once the
     // window system lets them go.
     end_ = [this](int status) {

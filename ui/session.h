@@ -60,19 +60,19 @@ public:
     QWidget* modal() const;
     bool ismodal(const QWidget* window) const;
     // Whether `widget` may not act now: a modal window other than its own
-    // is open, its own has been closed, or the program is ending. This covers what an assistive
-    // technology asks of a control, which comes by no input event.
+    // is open, its own has been closed, or the program is ending. This
+    // covers what an assistive technology asks of a control, which comes by
+    // no input event.
     bool blocks(const QWidget* widget) const;
 
     // Tests say here what each modal window answers as it opens (KeePassXC's
     // MessageBox::setNextAnswer is the pattern): `answer` is called with
-    // the window once it is shown, before its event loop runs.
+    // the window once it is shown, as the call that showed it returns.
     void setmodalanswer(std::function<void(QWidget&)> answer);
     void answermodal(QWidget& window);
 
-    // Ends the program at once from inside any handler, with `status`:
-    // every event loop is left, and from then on no window takes input or
-    // opens.
+    // Ends the program at once from inside any handler, with `status`: the
+    // event loop is left, and from then on no window takes input or opens.
     void end(int status);
     bool ending() const { return ending_; }
     // Replaces what end() does (tests use it to see that the program would
