@@ -150,9 +150,11 @@ def closed_windows_leave_at_once(desktop, binary):
     desktop.keys("Escape", "alt+i", delay_ms=100)
     wait_for("the second About box", lambda: game.dialogs())
     expect("About boxes listed", len(listed("About Tarvik")), 1)
+    about = game.dialogs()[0]
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())
     expect("About boxes listed once it closed", len(listed("About Tarvik")), 0)
+    game.await_off_screen(about)
     game.quit()
 
 
