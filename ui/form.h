@@ -21,9 +21,8 @@ namespace ui {
 // an accessible interface by object and meta-object (6.4 and 6.8 alike),
 // so an interface made as Form's constructor runs, for a change it tells
 // of, would stay Form's while one asked for later, once the window is
-// whole, would be another, and a screen reader told of the first would
-// find the window under the second (Orca 48 then takes a dialog's
-// activation for a dead object's and says nothing of its focus).
+// whole, would be another: two objects to a screen reader for one window,
+// told of the first and finding the window under the second.
 //
 // Not a QDialog, though most are dialogs: a QDialog takes Esc itself and
 // rejects, where Esc here must click the cancel button so that its own
