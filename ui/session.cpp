@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace ui {
 
 Session::Session(std::unique_ptr<platform::WindowSystem> windows)
@@ -119,10 +117,6 @@ Session::Window* Session::find(const QWidget* window) {
 
 QWidget* Session::modal() const {
     return modals_.empty() ? nullptr : modals_.back();
-}
-
-bool Session::ismodal(const QWidget* window) const {
-    return std::find(modals_.begin(), modals_.end(), window) != modals_.end();
 }
 
 bool Session::blocks(const QWidget* widget) const {

@@ -58,7 +58,6 @@ public:
     void retire(QWidget* window);
     // The modal window on top, if one is open.
     QWidget* modal() const;
-    bool ismodal(const QWidget* window) const;
     // Whether `widget` may not act now: a modal window other than its own
     // is open, its own has been closed, or the program is ending. This
     // covers what an assistive technology asks of a control, which comes by
