@@ -446,8 +446,10 @@ class X11Desktop(Desktop):
             # focus (mutter 48, a quarter of a second here), and takes a
             # click on what it shows until then: the desktop behind. Once
             # shown, it may be shaded by another's shadow.
+            # The compositor's painting, which a loaded machine delays by
+            # seconds: the game has shown the window already.
             wait_for(f"the point {x},{y} of window {window} on the screen",
-                     lambda: self.on_screen(window, x, y))
+                     lambda: self.on_screen(window, x, y), timeout=30)
             self.shown.add(window)
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
