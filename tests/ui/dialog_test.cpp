@@ -104,6 +104,12 @@ const QStringList alldialogs{"tarvikwin", "tarviklost", "tarvikgvup", "tarvik2"}
 class DialogTest : public QObject {
     Q_OBJECT
     std::unique_ptr<BoardFixture> b;
+    // The board afresh, on the window system `windows` rather than the
+    // platform's own.
+    void boardon(std::unique_ptr<ui::platform::WindowSystem> windows);
+    // Opens a dialog by `open` and closes it as it opens; the dialog, as
+    // long as it lingers.
+    QPointer<ui::Form> openedandclosed(const std::function<void()>& open);
 private slots:
     void init();
     void cleanup();
@@ -135,6 +141,21 @@ private slots:
 void DialogTest::init() {
     b = std::make_unique<BoardFixture>(BoardFixture::kept);
     QVERIFY(QTest::qWaitForWindowActive(&b->window));
+}
+
+void DialogTest::boardon(std::unique_ptr<ui::platform::WindowSystem> windows) {
+    b.reset();
+    b = std::make_unique<BoardFixture>(BoardFixture::kept, std::move(windows));
+    QVERIFY(QTest::qWaitForWindowActive(&b->window));
+}
+
+QPointer<ui::Form> DialogTest::openedandclosed(const std::function<void()>& open) {
+    QPointer<ui::Form> closed;
+    whenopened(b->session, open, [&](ui::Form& d) {
+        closed = &d;
+        d.close();
+    });
+    return closed;
 }
 
 void DialogTest::cleanup() {
@@ -387,20 +408,10 @@ void DialogTest::aClosedDialogTakesNoMoreInput_data() {
 // at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
     QFETCH(bool, wayland);
-    if (wayland) {
-        b.reset();
-        b = std::make_unique<BoardFixture>(BoardFixture::kept,
-                                           ui::platform::WindowSystem::wayland());
-        QVERIFY(QTest::qWaitForWindowActive(&b->window));
-    }
+    if (wayland)
+        boardon(ui::platform::WindowSystem::wayland());
     EndRecorder ends(b->session);
-    QPointer<ui::Form> closed;
-    whenopened(
-        b->session, [&] { b->button("giveup")->click(); },
-        [&](ui::Form& d) {
-            closed = &d;
-            d.close();
-        });
+    QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
     QCOMPARE(closed->isVisible(), wayland);
     auto* exit = closed->control("Command2");
@@ -432,15 +443,8 @@ struct HeldHides : ui::platform::WindowSystem {
 void DialogTest::aClosedDialogIsDeletedOnlyOnceOffTheScreen() {
     auto windows = std::make_unique<HeldHides>();
     HeldHides* system = windows.get();
-    b.reset();
-    b = std::make_unique<BoardFixture>(BoardFixture::kept, std::move(windows));
-    QPointer<ui::Form> closed;
-    whenopened(
-        b->session, [&] { b->button("cmdinfo")->click(); },
-        [&](ui::Form& d) {
-            closed = &d;
-            d.close();
-        });
+    boardon(std::move(windows));
+    QPointer<ui::Form> closed = openedandclosed([&] { b->button("cmdinfo")->click(); });
     QCOMPARE(system->held.size(), std::size_t{1});
     QTest::qWait(2000); // twice as long as a closed window lingers
     QVERIFY(closed);
