@@ -1092,6 +1092,7 @@ class ScreenReader:
         os.mkdir(self.prefs)
         self.runs = 0
         self.games = 0
+        self.afresh_each_game = self.remembers_the_dead()
         self._start()
         desktop.diagnostics.append(lambda: f"Orca's last words: {self.spoken()[-12:]!r}; "
                                    f"its braille line's last: {self.brailled()[-6:]!r}")
@@ -1118,7 +1119,7 @@ class ScreenReader:
     def new_game(self):
         """Call as each game starts, before it does."""
         self.games += 1
-        if self.games > 1 and self.remembers_the_dead():
+        if self.games > 1 and self.afresh_each_game:
             # Killed, not asked: Orca 48 asked to end (SIGTERM) at times
             # takes longer than ten seconds to. What it has said is in its
             # log already; the registry lets its listeners go with it.
