@@ -170,7 +170,8 @@ def a_lost_game_is_heard(desktop, orca, binary):
 
 def the_history_is_read_again(desktop, orca, binary):
     """The history box, the last stop before 0, reads out the lines so far
-    as it takes the focus, and says when there are none."""
+    as it takes the focus, and says when there are none; Orca's own ways
+    of reading again read them too."""
     game = start(desktop, orca, binary)
     mark = orca.mark()
     desktop.keys("shift+Tab", delay_ms=TYPING_MS)
@@ -189,6 +190,17 @@ def the_history_is_read_again(desktop, orca, binary):
     desktop.keys("shift+Tab", delay_ms=TYPING_MS)
     read = re.compile(rf"Display\b.*{re.escape(lines[0])}.*{re.escape(lines[1])}")
     wait_for("the history read in order", lambda: read.search(" ".join(orca.since(mark))))
+    # Orca's Where Am I (the keypad's Enter) says the same again, and its
+    # flat review (the keypad's 8, then 9 for the next line) shows the lines
+    # on the braille line, each alone: an empty line shows nothing.
+    orca.await_quiet()
+    mark = orca.mark()
+    desktop.keys("KP_Enter", delay_ms=TYPING_MS)
+    wait_for("the history read by Where Am I", lambda: read.search(" ".join(orca.since(mark))))
+    for key, line in (("KP_Up", lines[0]), ("KP_Page_Up", lines[1])):
+        shown = orca.braille_mark()
+        desktop.keys(key, delay_ms=TYPING_MS)
+        orca.await_brailled(re.compile(rf"{re.escape(line)}( \$l)?"), shown)
     end(game, orca)
 
 

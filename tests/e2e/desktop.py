@@ -527,6 +527,7 @@ class Game:
         self.board_id = wait_for("the board's X window", lambda: (
             desktop.window_ids(BOARD_TITLE, self.process.pid) or [None])[0])
         self._labels = {}
+        self._history = None
 
     def _bus(self):
         """The applications the accessibility registry lists, with their
@@ -634,7 +635,19 @@ class Game:
         return "".join(self.label(f"Entry box {i}") or "_" for i in range(1, 5))
 
     def line(self, k):
-        return self.label(f"History line {k + 1}")
+        """The history's line k (from 0): the history box's children are
+        its lines, in order. They carry no description of their own: a
+        screen reader's flat review would read an empty line's out."""
+        if self._history is None:
+            self._history = find(self.board, lambda a: a.getRole() == pyatspi.ROLE_PANEL
+                                 and a.name.startswith("Display"))
+            if self._history is None:
+                raise Failure("no history box (a panel named Display) on the board")
+        acc = self._history.getChildAtIndex(k)
+        if acc is None:
+            raise Failure(f"the history box has no line {k}")
+        acc.clear_cache()
+        return acc.name
 
     def lose(self, delay_ms=5):
         """Twenty guesses without a win: one guess that did not win, nineteen
@@ -872,7 +885,8 @@ class WaylandDesktop(Desktop):
 
 # X keysyms of the keys the tests type, for compositors that take keysyms.
 KEYSYMS = {"Escape": 0xff1b, "Return": 0xff0d, "Tab": 0xff09, "BackSpace": 0xff08,
-           "space": 0x20, "alt": 0xffe9, "shift": 0xffe1, "ctrl": 0xffe3, "F4": 0xffc1}
+           "space": 0x20, "alt": 0xffe9, "shift": 0xffe1, "ctrl": 0xffe3, "F4": 0xffc1,
+           "KP_Home": 0xff95, "KP_Up": 0xff97, "KP_Page_Up": 0xff9a, "KP_Enter": 0xff8d}
 
 
 class MutterDesktop(WaylandDesktop):
@@ -918,6 +932,8 @@ class MutterDesktop(WaylandDesktop):
 # Linux key codes (US layout) of the keys the tests type.
 KEYCODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "shift": 42,
             "alt": 56, "space": 57, "F4": 62,
+            # The keypad's, Num Lock off: Orca's reading keys.
+            "KP_Home": 71, "KP_Up": 72, "KP_Page_Up": 73, "KP_Enter": 96,
             **{d: 2 + i for i, d in enumerate("1234567890")},
             **{c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
                for code, c in enumerate(row, first)}}

@@ -336,6 +336,10 @@ void BoardTest::speaksToAScreenReader() {
     b->click("1234");
     QCOMPARE(name("dbox(2)"), QString("3"));
     QCOMPARE(name("disp(0)"), QString("1234 3 hit 0 pair"));
+    // An empty line has nothing to say: a screen reader's flat review
+    // reads out whatever text a label has, its description too.
+    auto* empty = QAccessible::queryAccessibleInterface(b->window.control("disp(1)"));
+    QCOMPARE(empty->text(QAccessible::Name) + empty->text(QAccessible::Description), QString());
     auto* box = QAccessible::queryAccessibleInterface(b->window.control("dbox(0)"));
     QCOMPARE(box->text(QAccessible::Description), QString("Entry box 1"));
     auto* window = QAccessible::queryAccessibleInterface(&b->window);

@@ -74,8 +74,6 @@ BoardWindow::BoardWindow(Session& session, std::unique_ptr<game::RandomSource> r
     QTimer::singleShot(0, this, [this] { setWindowIcon(programicon()); });
     for (int i = 0; i < game::answerlength; ++i)
         dbox_[i]->setAccessibleDescription(tr("Entry box %1").arg(i + 1));
-    for (int k = 0; k < game::maxtries; ++k)
-        disp_[k]->setAccessibleDescription(tr("History line %1").arg(k + 1));
     group(control<QWidget>("Picture1"));
 
     for (int i = 0; i < 10; ++i)
