@@ -140,21 +140,29 @@ def give_up_is_heard_before_its_dialog(desktop, orca, binary):
     end(game, orca)
 
 
-def a_lost_game_is_heard(desktop, orca, binary):
-    game = start(desktop, orca, binary)
-    # One guess that does not win, twenty times, each typed once the last
-    # was heard, as a player listens before the next.
+def first_miss(desktop, orca, game):
+    """A new game's first guess, 0123, heard, in a game it does not win (one
+    in 5040 it does). Returns its line and the mark it was heard after.
+    The focus stays where it was: a game won by chance is restarted by a
+    screen reader's press, which moves no focus, as Alt+R would."""
     while True:
-        mark = orca.mark()
-        desktop.keys("alt+r", delay_ms=TYPING_MS)
-        orca.await_announced("New game", mark)
         mark = orca.mark()
         desktop.keys(*"0123", delay_ms=TYPING_MS)
         line = wait_for("the first guess", lambda: game.line(0))
         orca.await_announced(line, mark)
         if line != "0123 BINGO!!":
-            break
-        game.close_dialogs()  # one game in 5040
+            return line, mark
+        game.close_dialogs()
+        mark = orca.mark()
+        game.press(game.board, "Restart")
+        orca.await_announced("New game", mark)
+
+
+def a_lost_game_is_heard(desktop, orca, binary):
+    game = start(desktop, orca, binary)
+    # One guess that does not win, twenty times, each typed once the last
+    # was heard, as a player listens before the next.
+    line, mark = first_miss(desktop, orca, game)
     shown = orca.braille_mark()
     for k in range(1, 20):
         heard = len(orca.notifications(mark))
@@ -179,12 +187,14 @@ def the_history_is_read_again(desktop, orca, binary):
         "Display, empty" in said for said in orca.since(mark)))
     desktop.keys("Tab", delay_ms=TYPING_MS)
     orca.await_said(FOCUS_ON_0, mark)
-    lines = []
-    for guess in ("0123", "4567"):
-        mark = orca.mark()
-        desktop.keys(*guess, delay_ms=TYPING_MS)
-        lines.append(wait_for("the guess", lambda: game.line(len(lines))))
-        orca.await_announced(lines[-1], mark)
+    # Two lines, neither a win (a dialog would take the focus).
+    solver = Solver()
+    lines = [first_miss(desktop, orca, game)[0]]
+    solver.learn(lines[0])
+    mark = orca.mark()
+    desktop.keys(*solver.miss(), delay_ms=TYPING_MS)
+    lines.append(wait_for("the second guess", lambda: game.line(1)))
+    orca.await_announced(lines[-1], mark)
     orca.await_quiet()
     mark = orca.mark()
     desktop.keys("shift+Tab", delay_ms=TYPING_MS)

@@ -1274,9 +1274,17 @@ class Solver:
 
     def __init__(self):
         self.candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
+        self.guessed = set()
 
     def guess(self):
         return self.candidates[0]
+
+    def miss(self):
+        """A new guess that the lines so far rule out as the answer: one
+        that cannot win."""
+        allowed = set(self.candidates)
+        return next(g for g in ("".join(p) for p in itertools.permutations("0123456789", 4))
+                    if g not in allowed and g not in self.guessed)
 
     def learn(self, line):
         """Takes a history line; returns whether it won."""
@@ -1284,6 +1292,7 @@ class Solver:
         if not m:
             raise Failure(f"not a history line: {line!r}")
         guess, hit, pair = m.group(1), m.group(2), m.group(3)
+        self.guessed.add(guess)
         if hit is None:
             return True
         self.candidates = [c for c in self.candidates if score(guess, c) == (int(hit), int(pair))]
