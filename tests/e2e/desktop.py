@@ -556,8 +556,18 @@ class Game:
         return (f"{listed}, the game connected to it: {connected}, to the session bus: "
                 f"{on_session}, the accessibility bus launcher {launcher}")
 
+    def _listed(self):
+        """The game's windows as the accessibility bus lists them, and
+        which is active, for a failure to say."""
+        try:
+            self.app.clear_cache()
+            return [(w.name, w.getState().contains(pyatspi.STATE_ACTIVE))
+                    for w in self.app if w is not None]
+        except Exception as e:  # the bus may have lost the game mid-question
+            return f"unknown ({e})"
+
     def _main_thread(self):
-        """Where a game that runs but never showed is, by its stack."""
+        """Where a game that runs but should not be waiting is, by its stack."""
         if self.process.poll() is not None or not shutil.which("gdb"):
             return "-"
         r = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex", "bt 30"],
@@ -625,6 +635,11 @@ class Game:
 
     def expect_exit(self):
         status = self.wait_exit()
+        if status is None:
+            # Still running: stuck, or the way out never reached it.
+            raise Failure(f"the game has not exited in 5 s; its windows on the bus: "
+                          f"{self._listed()}; its main thread: {self._main_thread()}; "
+                          f"stderr: {self.stderr()[-1500:]!r}")
         if status != 0:
             err = self.stderr()
             # A sanitizer's report says most in its first lines.
