@@ -399,13 +399,12 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
 
 void DialogTest::aClosedDialogTakesNoMoreInput_data() {
     QTest::addColumn<bool>("wayland");
-    QTest::newRow("hidden as it closes") << false;
-    QTest::newRow("on the screen until the window system lets it go (Wayland)") << true;
+    QTest::newRow("plain") << false;
+    QTest::newRow("Wayland's") << true;
 }
 
-// A closed dialog stays a moment before it is deleted (and on some window
-// systems on the screen): what still reaches it acts on the board, or not
-// at all.
+// A closed dialog stays a moment, hidden, before it is deleted: what still
+// reaches it acts on the board, or not at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
     QFETCH(bool, wayland);
     if (wayland)
@@ -413,7 +412,7 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     EndRecorder ends(b->session);
     QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
-    QCOMPARE(closed->isVisible(), wayland);
+    QVERIFY(!closed->isVisible());
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
