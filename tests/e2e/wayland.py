@@ -28,8 +28,12 @@ def starts_natively_and_quietly(desktop, binary, app_id):
     trace = game.stderr()
     expect("the app id asked for", re.findall(TRACED.format(r'xdg_toplevel', r'set_app_id\("(.*?)"\)'),
                                               trace), [app_id])
-    # And without the trace, nothing at all on stderr.
+    # And without the trace, nothing at all on stderr, dialogs opened and
+    # closed at typing speed included.
     game = desktop.start_game(binary)
+    game.await_keyboard()
+    desktop.keys("alt+i", "Escape", "alt+g", "Escape", "alt+i", "Escape")
+    wait_for("the dialogs to close", lambda: not game.dialogs())
     game.quit()
     expect("stderr", game.stderr(), "")
 

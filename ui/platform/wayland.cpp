@@ -1,6 +1,7 @@
 #include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 namespace ui::platform {
 
@@ -21,6 +22,14 @@ public:
         // that request, with the application as the receiver; it is the
         // only connection there.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.8's client warns ("Got leave event for surface 0x0") each
+        // time GNOME's mutter (48) says the keyboard left a surface the
+        // client has destroyed, which is how the focus leaves a closed
+        // dialog: a line on the player's terminal for every dialog closed.
+        // Rules of the player's own (QT_LOGGING_RULES) still come after.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
+#endif
     }
 
     void requestkeyboard(QWidget&) override {}
