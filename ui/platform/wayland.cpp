@@ -12,17 +12,19 @@ namespace {
 class Wayland : public WindowSystem {
 public:
     Wayland() {
-        // Qt's Wayland client asks the compositor to activate the window
-        // with the focus each time the focus moves inside the program (a
-        // button's access key, a window made active). The compositor hands
-        // the focus out itself, so those requests give nothing; and where
-        // windows come and go quickly (a dialog opened and closed by keys
-        // typed in a burst), one made for a window on its way out crashes
-        // Qt 6.4. The client connects the application's focus change to
-        // that request, with the application as the receiver; it is the
-        // only connection there.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4's Wayland client asks the compositor to activate the
+        // window with the focus each time the focus moves inside the
+        // program (a button's access key, a window made active). The
+        // compositor hands the focus out itself, so those requests give
+        // nothing; and where windows come and go quickly (a dialog opened
+        // and closed by keys typed in a burst), one made for a window on
+        // its way out crashes Qt 6.4. The client connects the application's
+        // focus change to that request, with the application as the
+        // receiver; it is the only connection there. Qt 6.8's makes no such
+        // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#else
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the
         // client has destroyed, which is how the focus leaves a closed
