@@ -150,8 +150,7 @@ void Form::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (owner_)
         withdraw(*this);
-    if (!session_.close(this))
-        event->ignore();
+    session_.close(this);
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.
     if (!owner_)

@@ -14,14 +14,15 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
     : windowsystem_(std::move(windows)) {
     // Leaving the event loop means no further event is handled; the flag
     // stops what a handler would still do on its way out (the rest of a
-    // key's characters, another dialog).
-    // The windows are then torn down in order as main returns, once the
-    // window system lets them go.
+    // key's characters, another dialog). The windows leave the screen at
+    // once and are torn down in order as main returns.
     end_ = [this](int status) {
         if (ending_)
             return;
         ending_ = true;
-        hideall([status] { QCoreApplication::exit(status); });
+        for (const Window& w : windows_)
+            w.widget->hide();
+        QCoreApplication::exit(status);
     };
     qApp->installEventFilter(this);
     // A window manager that started, went away or gave way to another has
@@ -52,10 +53,10 @@ void Session::openmodal(QWidget* window) {
         w->life = Life::open;
 }
 
-bool Session::close(QWidget* window) {
+void Session::close(QWidget* window) {
     Window* w = find(window);
     if (!w || w->life != Life::open)
-        return !windowsystem_->hideslater();
+        return;
     w->life = Life::closed;
     std::erase(modals_, window);
     // The keyboard goes back to the owner before this window leaves the
@@ -69,27 +70,12 @@ bool Session::close(QWidget* window) {
         owner->raise();
         windowsystem_->takekeyboard(*owner);
     }
-    if (!windowsystem_->hideslater()) {
-        w->life = Life::hidden; // by Qt, as the close goes on
-        deletewhenidle(window);
-        return true;
-    }
-    // The main window stays until the program ends (end()).
-    if (window != main_)
-        windowsystem_->hide(*window, [this, window] { hidden(window); });
-    return false;
+    deletewhenidle(window);
 }
 
 void Session::retire(QWidget* window) {
     if (Window* w = find(window)) {
         w->retired = true;
-        deletewhenidle(window);
-    }
-}
-
-void Session::hidden(QWidget* window) {
-    if (Window* w = find(window)) {
-        w->life = Life::hidden;
         deletewhenidle(window);
     }
 }
@@ -102,7 +88,7 @@ void Session::hidden(QWidget* window) {
 // keys would be lost.
 void Session::deletewhenidle(QWidget* window) {
     const Window* w = find(window);
-    if (!w || w->life != Life::hidden || !w->retired)
+    if (!w || w->life != Life::closed || !w->retired)
         return;
     constexpr int lingerms = 1000;
     QTimer::singleShot(lingerms, window, &QObject::deleteLater);
@@ -270,21 +256,6 @@ void Session::recheckactive() {
             QT_WARNING_POP
             return;
         }
-}
-
-// The windows, which the program is about to destroy, are safe to destroy
-// once the window system has let each go: a window destroyed while it
-// still has something outstanding with the window system may crash the
-// program as it ends.
-void Session::hideall(std::function<void()> then) {
-    auto left = std::make_shared<std::size_t>(windows_.size() + 1);
-    auto one = [left, then = std::move(then)] {
-        if (--*left == 0)
-            then();
-    };
-    for (const Window& w : windows_)
-        windowsystem_->hide(*w.widget, one);
-    one();
 }
 
 void Session::keyboardback() {

@@ -48,13 +48,11 @@ public:
     // other window takes input, and keys go to it.
     void openmodal(QWidget* window);
 
-    // Every window goes the same way once closed. It takes no input from
-    // then on, and its owner gets the keyboard back; it leaves the screen
-    // once the window system lets it (close() says whether that is now, as
-    // Qt closes it); and a retired one is deleted once it has left and no
-    // input can still be on its way to it. Closing the main window ends
-    // the program.
-    bool close(QWidget* window);
+    // Every window goes the same way once closed: it takes no input from
+    // then on, its owner gets the keyboard back, and it leaves the screen
+    // as Qt closes it; a retired one is deleted once no input can still be
+    // on its way to it. Closing the main window ends the program.
+    void close(QWidget* window);
     void retire(QWidget* window);
     // The modal window on top, if one is open.
     QWidget* modal() const;
@@ -83,7 +81,7 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
-    enum class Life { open, closed, hidden };
+    enum class Life { open, closed };
     struct Window {
         QWidget* widget;
         KeyTarget* keys;
@@ -92,7 +90,6 @@ private:
     };
     const Window* windowof(const QObject* receiver) const;
     Window* find(const QWidget* window);
-    void hidden(QWidget* window);
     void deletewhenidle(QWidget* window);
     // Whether `receiver` is one of the program's windows itself, not a
     // control in it; whether it is in a window under the modal one; in a
@@ -105,7 +102,6 @@ private:
     void recheckactive();
     // The window that should have the keyboard goes on top and asks for it.
     void keyboardback();
-    void hideall(std::function<void()> then);
 
     std::unique_ptr<platform::WindowSystem> windowsystem_;
     std::vector<Window> windows_;

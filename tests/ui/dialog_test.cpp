@@ -128,7 +128,6 @@ private slots:
     void nothingReachesTheBoardUnderADialog();
     void aClosedDialogTakesNoMoreInput_data();
     void aClosedDialogTakesNoMoreInput();
-    void aClosedDialogIsDeletedOnlyOnceOffTheScreen();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -422,34 +421,6 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QCoreApplication::processEvents();
     QVERIFY(ends.statuses.isEmpty());
     QCOMPARE(b->boxes(), QString("5___"));
-    QTRY_VERIFY(!closed);
-}
-
-namespace {
-// A window system that lets a closed window go only when the test says.
-struct HeldHides : ui::platform::WindowSystem {
-    bool hideslater() const override { return true; }
-    void hide(QWidget& window, std::function<void()> then) override {
-        held.emplace_back(&window, std::move(then));
-    }
-    std::vector<std::pair<QWidget*, std::function<void()>>> held;
-};
-} // namespace
-
-// A window deleted while the window system still has it crashed the
-// program (Qt 6.4 on Wayland): however long that takes, a closed dialog is
-// deleted only after.
-void DialogTest::aClosedDialogIsDeletedOnlyOnceOffTheScreen() {
-    auto windows = std::make_unique<HeldHides>();
-    HeldHides* system = windows.get();
-    boardon(std::move(windows));
-    QPointer<ui::Form> closed = openedandclosed([&] { b->button("cmdinfo")->click(); });
-    QCOMPARE(system->held.size(), std::size_t{1});
-    QTest::qWait(2000); // twice as long as a closed window lingers
-    QVERIFY(closed);
-    auto [window, then] = system->held.front();
-    window->hide();
-    then();
     QTRY_VERIFY(!closed);
 }
 

@@ -38,16 +38,6 @@ void WindowSystem::takekeyboard(QWidget& window) {
     window.activateWindow();
 }
 
-bool WindowSystem::hideslater() const {
-    return false;
-}
-
-void WindowSystem::hide(QWidget& window, std::function<void()> then) {
-    window.hide();
-    if (then)
-        then();
-}
-
 void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
 #if !defined(Q_OS_LINUX)

@@ -1,7 +1,7 @@
 // What the program asks of the window system that Qt does not do, or does
 // differently on each: its own idea of the focus, window properties Qt has
-// no way to set, when to ask for the keyboard, when a closed window may be
-// hidden, and when a window manager came or went. One implementation for
+// no way to set, when to ask for the keyboard, and when a window manager
+// came or went. One implementation for
 // each window system, chosen once the application exists; the session owns
 // it, and a test may give the session another.
 #pragma once
@@ -52,13 +52,6 @@ public:
     // none, at once: for after the window manager changed (below), and for
     // the owner of a window that closes while it has the keyboard.
     virtual void takekeyboard(QWidget& window);
-
-    // Whether a closed window stays on the screen until hide() says it may
-    // go, rather than going as Qt closes it.
-    virtual bool hideslater() const;
-    // Hides `window` once the window system allows, then calls `then`
-    // (also if the window is deleted first).
-    virtual void hide(QWidget& window, std::function<void()> then);
 
     // Calls `changed`, from the event loop, each time a window manager
     // takes the program's windows in or lets them go: one started,
