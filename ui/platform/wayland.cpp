@@ -37,13 +37,15 @@ public:
     void requestkeyboard(QWidget&) override {}
     void takekeyboard(QWidget&) override {}
 
-    // A closed window leaves the screen as Qt closes it. Kept there until
-    // Qt had no frame callback outstanding for it (against Qt 6.4 freeing
-    // one twice, which no longer showed in some two thousand games of
-    // dialogs closed as they were first drawn, on Qt 6.4 or 6.8), the
-    // compositor still gave the keyboard to its surface: keys typed right
-    // after a dialog closed were lost several times as often, and the end
-    // raced Qt's frame callbacks.
+    // A closed window leaves the screen as Qt closes it. Qt 6.4 may free
+    // a frame callback twice if a window is hidden just as the callback is
+    // answered (libwayland aborts: "wl_proxy_unref"), so closed windows
+    // were once kept on the screen until none was outstanding; but the
+    // compositor then gave the keyboard to the closed dialog's surface,
+    // keys typed right after a dialog closed were lost several times as
+    // often, and the end raced the callbacks instead. The abort remains on
+    // Qt 6.4, rare (about one game in 300 that closes a dialog and then the
+    // board within 30 ms, under mutter); Qt 6.8 shows neither.
 };
 
 } // namespace
