@@ -22,6 +22,7 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
         ending_ = true;
         for (const Window& w : windows_)
             w.widget->hide();
+        windowsystem_->atend(status);
         QCoreApplication::exit(status);
     };
     qApp->installEventFilter(this);

@@ -200,6 +200,8 @@ class Desktop:
     window_list = False
     # keys() and type() reach the window with the focus.
     keyboard = True
+    # The game runs on Qt's Wayland platform here.
+    wayland = False
 
     def ewmh(self):
         """Whether the window manager answers wmctrl (EWMH)."""
@@ -786,6 +788,7 @@ def expect(what, actual, wanted):
 
 
 class WaylandDesktop(Desktop):
+    wayland = True
     """Native Wayland on a compositor's headless backend: no X server for the
     game, and no pointer the tests can move (a check that would click
     presses through AT-SPI instead).

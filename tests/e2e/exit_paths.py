@@ -7,10 +7,11 @@ Usage: exit_paths.py GAME [--wm NAME]
 """
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, expect, run_checks, wait_for  # noqa: E402
+from desktop import FACTS, TITLES, Failure, expect, need, run_checks, wait_for  # noqa: E402
 
 TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
                   "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
@@ -65,9 +66,49 @@ def about_box_then_alt_e(desktop, binary):
     game.quit()
 
 
+def a_stuck_teardown_still_ends(desktop, binary):
+    """Qt 6.4's Wayland client may hang for ever as it tears itself down
+    after the event loop (its display's event thread waiting on a read its
+    frame-callback thread never finished): the game still ends, with 0. The
+    hang is made here by a debugger holding the main thread 20 s where it
+    was seen, in the display's destructor."""
+    need("gdb")
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    script = os.path.join(desktop.workdir, "stall.gdb")
+    with open(script, "w") as f:
+        f.write("set breakpoint pending on\n"
+                "break QtWaylandClient::QWaylandDisplay::~QWaylandDisplay\n"
+                "commands\ncall (unsigned int) sleep(20)\ncontinue\nend\n"
+                "continue\n")
+    log = os.path.join(desktop.workdir, "stall.log")
+    with open(log, "w") as out:
+        gdb = subprocess.Popen(["gdb", "-p", str(game.process.pid), "-batch", "-x", script],
+                               stdout=out, stderr=subprocess.STDOUT)
+    try:
+        # The breakpoint is set once gdb says where; it lets the game go on
+        # at once after.
+        def breakpoint_set():
+            if gdb.poll() is not None:
+                raise Failure(f"gdb ended: {open(log).read()[-800:]!r}")
+            return "Breakpoint 1 at" in open(log).read()
+        wait_for("gdb's breakpoint", breakpoint_set, timeout=60)
+        game.quit()
+    finally:
+        gdb.kill()
+        gdb.wait()
+
+
+def checks(desktop):
+    found = [alt_e, exit_button, close_box, give_up_dialogs_exit,
+             outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e]
+    if desktop.wayland and tuple(map(int, FACTS["qt"].split(".")[:2])) < (6, 8):
+        found.append(a_stuck_teardown_still_ends)
+    return found
+
+
 def main():
-    run_checks((alt_e, exit_button, close_box, give_up_dialogs_exit,
-                outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e))
+    run_checks(checks)
 
 
 if __name__ == "__main__":

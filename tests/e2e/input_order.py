@@ -131,7 +131,7 @@ def bursts_leave_the_board_with_the_keyboard(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
     keys = [*"0123456789", *"abxyz", "BackSpace", "Escape", "Return", "space",
-            "alt+d", "alt+g", "alt+r"]
+            "alt+d", "alt+g", "alt+i", "alt+r"]
     for burst in range(15):
         desktop.keys(*[rng.choice(keys) for _ in range(20)], delay_ms=2)
         if desktop.wm == "openbox" and burst % 5 == 4:

@@ -3,6 +3,11 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace ui::platform {
 
 namespace {
@@ -36,6 +41,30 @@ public:
 
     void requestkeyboard(QWidget&) override {}
     void takekeyboard(QWidget&) override {}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4's Wayland client may never finish tearing itself down once
+    // the event loop is left: the display's event thread waits for ever in
+    // wl_display_read_events for a read that its frame-callback thread
+    // prepared and, stopped first, never finished, and the main thread
+    // waits for that thread (about one game in a thousand on sway and
+    // kwin_wayland). The windows are gone by then, but the process would
+    // stay. So the program ends anyway, with its status, if it has not
+    // reached its exit handlers a few seconds on; a normal teardown takes
+    // milliseconds, and the handlers (a sanitizer's leak check among them)
+    // run untouched.
+    void atend(int status) override {
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            return;
+        static std::atomic<bool> torndown{false};
+        std::atexit([] { torndown = true; });
+        std::thread([status] {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            if (!torndown)
+                std::_Exit(status);
+        }).detach();
+    }
+#endif
 
     // A closed window leaves the screen as Qt closes it. Qt 6.4 may free
     // a frame callback twice if a window is hidden just as the callback is

@@ -40,6 +40,8 @@ void WindowSystem::takekeyboard(QWidget& window) {
 
 void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
+void WindowSystem::atend(int) {}
+
 #if !defined(Q_OS_LINUX)
 // Qt's own services are all there is where X11 and Wayland are not.
 std::unique_ptr<WindowSystem> WindowSystem::x11() {

@@ -1,7 +1,7 @@
 // What the program asks of the window system that Qt does not do, or does
 // differently on each: its own idea of the focus, window properties Qt has
-// no way to set, when to ask for the keyboard, and when a window manager
-// came or went. One implementation for
+// no way to set, when to ask for the keyboard, when a window manager came
+// or went, and what the end needs. One implementation for
 // each window system, chosen once the application exists; the session owns
 // it, and a test may give the session another.
 #pragma once
@@ -58,6 +58,9 @@ public:
     // replaced by another, or gone (it exited or was killed). Until
     // `owner` goes.
     virtual void watchwindowmanager(QObject& owner, std::function<void()> changed);
+
+    // The program is about to leave its event loop and end with `status`.
+    virtual void atend(int status);
 };
 
 } // namespace ui::platform
