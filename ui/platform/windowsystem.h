@@ -1,9 +1,9 @@
 // What the program asks of the window system that Qt does not do, or does
 // differently on each: its own idea of the focus, window properties Qt has
 // no way to set, when to ask for the keyboard, when a window manager came
-// or went, and what the end needs. One implementation for
-// each window system, chosen once the application exists; the session owns
-// it, and a test may give the session another.
+// or went, and what the end needs. One implementation for each window
+// system, chosen once the application exists; the session owns it, and a
+// test may give the session another.
 #pragma once
 
 #include <functional>
