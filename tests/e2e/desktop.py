@@ -450,10 +450,33 @@ class X11Desktop(Desktop):
             # shown, it may be shaded by another's shadow.
             # The compositor's painting, which a loaded machine delays by
             # seconds: the game has shown the window already.
-            wait_for(f"the point {x},{y} of window {window} on the screen",
-                     lambda: self.on_screen(window, x, y), timeout=30)
+            try:
+                wait_for(f"the point {x},{y} of window {window} on the screen",
+                         lambda: self.on_screen(window, x, y), timeout=30)
+            except Failure as e:
+                raise Failure(f"{e}; the windows there, top first: {self._covering(window, x, y)}")
             self.shown.add(window)
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
+
+    def _covering(self, window, x, y):
+        """The root's mapped children over the point x, y of `window`, top
+        first, by id, name and geometry: what the screen should show there."""
+        out = self.run(["xwininfo", "-id", window]).stdout
+        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
+                     for a in "XY")
+        px, py = left + x, top + y
+        found = []
+        tree = self.run(["xwininfo", "-root", "-children"]).stdout
+        for line in tree.splitlines():
+            m = re.match(r'\s+(0x[0-9a-f]+) (.*?): \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+            if not m:
+                continue
+            wid, name, w, h, wx, wy = m.group(1), m.group(2), *map(int, m.groups()[2:])
+            if wx <= px < wx + w and wy <= py < wy + h:
+                state = self.run(["xwininfo", "-id", wid], check=False).stdout
+                if "IsViewable" in state:
+                    found.append(f"{wid} {name} {w}x{h}+{wx}+{wy}")
+        return found
 
     def _inside(self, window, x, y):
         width, height = self.size(window)
