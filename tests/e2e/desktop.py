@@ -454,9 +454,20 @@ class X11Desktop(Desktop):
                 wait_for(f"the point {x},{y} of window {window} on the screen",
                          lambda: self.on_screen(window, x, y), timeout=30)
             except Failure as e:
-                raise Failure(f"{e}; the windows there, top first: {self._covering(window, x, y)}")
+                raise Failure(f"{e}; the windows there, top first: {self._covering(window, x, y)}; "
+                              f"the colours there, the window's and the screen's: "
+                              f"{self._colours(window, x, y)}")
             self.shown.add(window)
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
+
+    def _colours(self, window, x, y):
+        """The first pixel's colour of the window's own and of the screen's
+        at x, y, as on_screen() compares them."""
+        out = self.run(["xwininfo", "-id", window]).stdout
+        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
+                     for a in "XY")
+        mine, shown = self.pixels(window, x, y, 1, 1), self.pixels("root", left + x, top + y, 1, 1)
+        return "#" + mine.hex(), "#" + shown.hex()
 
     def _covering(self, window, x, y):
         """The root's mapped children over the point x, y of `window`, top
