@@ -463,18 +463,14 @@ class X11Desktop(Desktop):
     def _colours(self, window, x, y):
         """The first pixel's colour of the window's own and of the screen's
         at x, y, as on_screen() compares them."""
-        out = self.run(["xwininfo", "-id", window]).stdout
-        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
-                     for a in "XY")
+        left, top = self.origin(window)
         mine, shown = self.pixels(window, x, y, 1, 1), self.pixels("root", left + x, top + y, 1, 1)
         return "#" + mine.hex(), "#" + shown.hex()
 
     def _covering(self, window, x, y):
         """The root's mapped children over the point x, y of `window`, top
         first, by id, name and geometry: what the screen should show there."""
-        out = self.run(["xwininfo", "-id", window]).stdout
-        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
-                     for a in "XY")
+        left, top = self.origin(window)
         px, py = left + x, top + y
         found = []
         tree = self.run(["xwininfo", "-root", "-children"]).stdout
@@ -493,11 +489,15 @@ class X11Desktop(Desktop):
         width, height = self.size(window)
         return 0 <= x < width and 0 <= y < height
 
+    def origin(self, window):
+        """Where a window's top-left corner is on the screen."""
+        out = self.run(["xwininfo", "-id", window]).stdout
+        return tuple(int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
+                     for a in "XY")
+
     def on_screen(self, window, x, y, size=8):
         """Whether the screen shows the window's own pixels around x, y."""
-        out = self.run(["xwininfo", "-id", window]).stdout
-        left, top = (int(re.search(rf"Absolute upper-left {a}: +(-?\d+)", out).group(1))
-                     for a in "XY")
+        left, top = self.origin(window)
         x, y = max(x - size // 2, 0), max(y - size // 2, 0)
         return self.pixels(window, x, y, size, size) == self.pixels("root", left + x, top + y,
                                                                      size, size)
