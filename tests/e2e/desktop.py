@@ -80,6 +80,13 @@ def facts():
 FACTS = facts()
 TITLES = FACTS["titles"]
 BOARD_TITLE = TITLES["tarvik"]
+
+
+def qt_before(major, minor):
+    """Whether the game is built with a Qt older than major.minor."""
+    return tuple(map(int, FACTS["qt"].split(".")[:2])) < (major, minor)
+
+
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
 # How to start each window manager, and whether it answers wmctrl once it
@@ -1318,6 +1325,10 @@ def score(guess, answer):
     return len(set(guess) & set(answer)) - pair, pair
 
 
+# Every secret the game can pick: four different digits.
+ALL_GUESSES = ["".join(p) for p in itertools.permutations("0123456789", 4)]
+
+
 class Solver:
     """Plays as a careful player does: each guess is one that every history
     line so far allows; it wins within nine guesses."""
@@ -1325,7 +1336,7 @@ class Solver:
     LINE = re.compile(r"^(\d{4}) (?:(\d) hit (\d) pair|BINGO!!)$")
 
     def __init__(self):
-        self.candidates = ["".join(p) for p in itertools.permutations("0123456789", 4)]
+        self.candidates = list(ALL_GUESSES)
         self.guessed = set()
 
     def guess(self):
@@ -1335,8 +1346,7 @@ class Solver:
         """A new guess that the lines so far rule out as the answer: one
         that cannot win."""
         allowed = set(self.candidates)
-        return next(g for g in ("".join(p) for p in itertools.permutations("0123456789", 4))
-                    if g not in allowed and g not in self.guessed)
+        return next(g for g in ALL_GUESSES if g not in allowed and g not in self.guessed)
 
     def learn(self, line):
         """Takes a history line; returns whether it won."""

@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, TITLES, Failure, expect, need, run_checks, wait_for  # noqa: E402
+from desktop import TITLES, Failure, expect, need, qt_before, run_checks, wait_for  # noqa: E402
 
 TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
                   "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
@@ -102,7 +102,7 @@ def a_stuck_teardown_still_ends(desktop, binary):
 def checks(desktop):
     found = [alt_e, exit_button, close_box, give_up_dialogs_exit,
              outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e]
-    if desktop.wayland and tuple(map(int, FACTS["qt"].split(".")[:2])) < (6, 8):
+    if desktop.wayland and qt_before(6, 8):
         found.append(a_stuck_teardown_still_ends)
     return found
 

@@ -11,7 +11,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, expect, run_checks, wait_for  # noqa: E402
+from desktop import FACTS, Failure, expect, qt_before, run_checks, wait_for  # noqa: E402
 
 
 # A request in WAYLAND_DEBUG's trace: the interface, its object's id (after
@@ -64,7 +64,7 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
         game.await_keyboard()
     game.quit()
     trace = game.stderr()
-    if tuple(map(int, FACTS["qt"].split(".")[:2])) < (6, 5):
+    if qt_before(6, 5):
         expect("activation requests", re.findall(
             TRACED.format("xdg_activation_v1", r"(?:get_activation_token|activate)\("), trace), [])
         return
