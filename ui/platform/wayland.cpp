@@ -54,6 +54,8 @@ public:
     // milliseconds, and the handlers (a sanitizer's leak check among them)
     // run untouched.
     void atend(int status) override {
+        // Widget tests run this window system on other platforms, where
+        // the test runner's own end is not the program's.
         if (QGuiApplication::platformName() != QLatin1String("wayland"))
             return;
         static std::atomic<bool> torndown{false};
