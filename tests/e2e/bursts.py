@@ -9,7 +9,7 @@ then waits for the board to show what the model shows.
 
 Usage: bursts.py GAME [--wm NAME]
   TARVIK_SEED=N      replays the bursts of seed N
-  TARVIK_ROUNDS=N    rounds in one game (4)
+  TARVIK_ROUNDS=N    rounds in one game (8)
   TARVIK_DELAY_MS=N  between the keys of a burst (0; 30 on Wayland, where
                      the compositor alone decides when a closed dialog's
                      keyboard comes back to the board)
@@ -64,7 +64,7 @@ def differences(game, board):
 
 def bursts_act_as_the_rules_say(desktop, binary):
     seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
-    rounds = int(os.environ.get("TARVIK_ROUNDS", "4"))
+    rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
     delay = int(os.environ.get("TARVIK_DELAY_MS", 30 if desktop.wayland else 0))
     tally = os.environ.get("TARVIK_TALLY") == "1"
     rng = random.Random(seed)
