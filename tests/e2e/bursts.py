@@ -22,7 +22,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, Solver, expect, run_checks, wait_for  # noqa: E402
+from desktop import Failure, Solver, expect, qt_before, run_checks, skip, wait_for  # noqa: E402
 from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
@@ -67,6 +67,11 @@ def bursts_act_as_the_rules_say(desktop, binary):
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
     delay = int(os.environ.get("TARVIK_DELAY_MS", 30 if desktop.wayland else 0))
     tally = os.environ.get("TARVIK_TALLY") == "1"
+    if desktop.wayland and qt_before(6, 8) and not tally:
+        # Measured, not tested: no change of the game's can keep it off.
+        skip("Qt 6.4's Wayland client aborts now and then where dialogs come and go "
+             "this fast, racing its own frame-callback thread (about one burst in "
+             "1,500 at 30 ms, README); TARVIK_TALLY=1 counts it")
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them), {rounds} rounds "
           f"at {delay} ms", flush=True)
