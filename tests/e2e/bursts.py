@@ -10,9 +10,7 @@ then waits for the board to show what the model shows.
 Usage: bursts.py GAME [--wm NAME]
   TARVIK_SEED=N      replays the bursts of seed N
   TARVIK_ROUNDS=N    rounds in one game (8)
-  TARVIK_DELAY_MS=N  between the keys of a burst (0; 30 on Wayland, where
-                     the compositor alone decides when a closed dialog's
-                     keyboard comes back to the board)
+  TARVIK_DELAY_MS=N  between the keys of a burst (DELAY_MS)
   TARVIK_TALLY=1     counts the rounds that differ, and goes on, in place
                      of failing at the first
 """
@@ -26,6 +24,13 @@ from desktop import Failure, Solver, expect, qt_before, run_checks, skip, wait_f
 from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
+
+# Milliseconds between the keys of a burst: none, but where the window
+# system itself may drop a key typed right after a dialog closed. A Wayland
+# compositor gives the keyboard back to the board when it will; openbox,
+# once the dialog has left the screen, moves the focus through a window of
+# its own and back (a key then, about one burst in 800, reaches no window).
+DELAY_MS = {"openbox": 5, "sway": 30, "mutter_wayland": 30, "kwin_wayland": 30}
 
 
 def learn_secret(game, desktop):
@@ -65,7 +70,7 @@ def differences(game, board):
 def bursts_act_as_the_rules_say(desktop, binary):
     seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
-    delay = int(os.environ.get("TARVIK_DELAY_MS", 30 if desktop.wayland else 0))
+    delay = int(os.environ.get("TARVIK_DELAY_MS", DELAY_MS.get(desktop.wm, 0)))
     tally = os.environ.get("TARVIK_TALLY") == "1"
     if desktop.wayland and qt_before(6, 8) and not tally:
         # Measured, not tested: no change of the game's can keep it off.
