@@ -37,6 +37,9 @@ def learn_secret(game, desktop):
     """Plays a new game until one secret alone fits its lines, without
     winning; returns the board then, as the model starts from it."""
     while True:
+        # The burst before may have ended with a dialog's close: the window
+        # system hands the keyboard back in its own time.
+        game.await_keyboard()
         desktop.keys("alt+r", delay_ms=0)
         wait_for("a new game", lambda: game.boxes() == "____" and not game.line(0))
         solver = Solver()
