@@ -10,7 +10,7 @@ then waits for the board to show what the model shows.
 Usage: bursts.py GAME [--wm NAME]
   TARVIK_SEED=N      replays the bursts of seed N
   TARVIK_ROUNDS=N    rounds in one game (8)
-  TARVIK_DELAY_MS=N  between the keys of a burst (DELAY_MS)
+  TARVIK_DELAY_MS=N  between the keys of a burst (delay_ms)
   TARVIK_TALLY=1     counts the rounds that differ, and goes on, in place
                      of failing at the first
 """
@@ -25,12 +25,14 @@ from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
 
-# Milliseconds between the keys of a burst: none, but where the window
-# system itself may drop a key typed right after a dialog closed. A Wayland
-# compositor gives the keyboard back to the board when it will; openbox,
-# once the dialog has left the screen, moves the focus through a window of
-# its own and back (a key then, about one burst in 800, reaches no window).
-DELAY_MS = {"openbox": 5, "sway": 30, "mutter_wayland": 30, "kwin_wayland": 30}
+# Milliseconds between the keys of a burst. With none, a key typed within a
+# millisecond or two of the one that closed a dialog is lost now and then
+# (about one burst in 40 on openbox and twm): the X server sends it to the
+# dialog's window, which Qt 6 destroys as the close is done, and Qt drops
+# what it then reads for it. A Wayland compositor gives the keyboard back
+# to the board when it will.
+def delay_ms(desktop):
+    return 30 if desktop.wayland else 5
 
 
 def learn_secret(game, desktop):
@@ -73,13 +75,13 @@ def differences(game, board):
 def bursts_act_as_the_rules_say(desktop, binary):
     seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
-    delay = int(os.environ.get("TARVIK_DELAY_MS", DELAY_MS.get(desktop.wm, 0)))
+    delay = int(os.environ.get("TARVIK_DELAY_MS", delay_ms(desktop)))
     tally = os.environ.get("TARVIK_TALLY") == "1"
     if desktop.wayland and qt_before(6, 8) and not tally:
         # Measured, not tested: no change of the game's can keep it off.
-        skip("Qt 6.4's Wayland client aborts now and then where dialogs come and go "
-             "this fast, racing its own frame-callback thread (about one burst in "
-             "1,500 at 30 ms, README); TARVIK_TALLY=1 counts it")
+        skip("Qt 6.4's Wayland client, where dialogs come and go this fast, aborts "
+             "now and then, and warns on stderr as it tears itself down (one game of "
+             "25 bursts in ten at 30 ms, README); TARVIK_TALLY=1 counts it")
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them), {rounds} rounds "
           f"at {delay} ms", flush=True)
