@@ -10,7 +10,7 @@ then waits for the board to show what the model shows.
 Usage: bursts.py GAME [--wm NAME]
   TARVIK_SEED=N      replays the bursts of seed N
   TARVIK_ROUNDS=N    rounds in one game (8)
-  TARVIK_DELAY_MS=N  between the keys of a burst (delay_ms)
+  TARVIK_DELAY_MS=N  between the keys of a burst (DELAY_MS)
   TARVIK_TALLY=1     counts the rounds that differ, and goes on, in place
                      of failing at the first
 """
@@ -25,14 +25,14 @@ from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
 
-# Milliseconds between the keys of a burst. With none, a key typed within a
-# millisecond or two of the one that closed a dialog is lost now and then
-# (about one burst in 40 on openbox and twm): the X server sends it to the
-# dialog's window, which Qt 6 destroys as the close is done, and Qt drops
-# what it then reads for it. A Wayland compositor gives the keyboard back
-# to the board when it will.
-def delay_ms(desktop):
-    return 30 if desktop.wayland else 5
+# Milliseconds between the keys of a burst: a fast typist's. Much faster,
+# the window system loses a key typed right after the Esc that closes a
+# dialog now and then: on X11 the X server sends it to the dialog's window,
+# which Qt 6 destroys as the close is done, and Qt drops what it then reads
+# for it (about one burst in 40 with no pause on openbox and twm, and now
+# and then at 5 ms on a loaded machine); a Wayland compositor gives the
+# keyboard back to the board when it will.
+DELAY_MS = 30
 
 
 def learn_secret(game, desktop):
@@ -75,7 +75,7 @@ def differences(game, board):
 def bursts_act_as_the_rules_say(desktop, binary):
     seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
-    delay = int(os.environ.get("TARVIK_DELAY_MS", delay_ms(desktop)))
+    delay = int(os.environ.get("TARVIK_DELAY_MS", DELAY_MS))
     tally = os.environ.get("TARVIK_TALLY") == "1"
     if desktop.wayland and qt_before(6, 8) and not tally:
         # Measured, not tested: no change of the game's can keep it off.
