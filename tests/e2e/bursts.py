@@ -60,8 +60,9 @@ def differences(game, board):
     """What the game shows that the model does not, as text (empty if none)."""
     boxes, lines, dialog = board.shown()
     out = []
-    if game.boxes() != boxes:
-        out.append(f"boxes {game.boxes()!r}, the model's {boxes!r}")
+    shown = game.boxes()
+    if shown != boxes:
+        out.append(f"boxes {shown!r}, the model's {boxes!r}")
     for k, wanted in enumerate(lines):
         got = game.line(k)
         if not (wanted.match(got) if hasattr(wanted, "match") else got == wanted):
@@ -103,8 +104,7 @@ def bursts_act_as_the_rules_say(desktop, binary):
                 raise Failure(report)
             wrong += 1
             print("WRONG", report, flush=True)
-            desktop.keys("Escape", "Escape", delay_ms=200)
-            wait_for("the dialogs to close", lambda: not game.dialogs())
+            game.close_dialogs()
     desktop.keys("alt+i", "Escape", "alt+e", delay_ms=delay)
     game.expect_exit()
     expect("the game's stderr", game.stderr(), "")

@@ -15,10 +15,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, ScreenReader, Solver, expect, run_checks, wait_for  # noqa: E402
+from desktop import ANSWER_LINE, Failure, ScreenReader, Solver, expect, run_checks, wait_for  # noqa: E402
 
 TYPING_MS = 120
-ANSWER_IS = re.compile(r"^Answer is (\d{4})$")
 # The focus on btn(0), as Orca says it: name and role ("push button" in
 # Orca 43, "button" in 48).
 FOCUS_ON_0 = re.compile(r"^0 (push )?button\.$")
@@ -116,7 +115,7 @@ def give_up_is_heard_before_its_dialog(desktop, orca, binary):
     events = orca.events_mark()
     desktop.keys("alt+g", delay_ms=TYPING_MS)
     wait_for("the answer announced", lambda: orca.notifications(mark))
-    answer = ANSWER_IS.match(orca.notifications(mark)[0])
+    answer = ANSWER_LINE.match(orca.notifications(mark)[0])
     if not answer:
         raise Failure(f"announced {orca.notifications(mark)!r}")
     expect("the board's line", game.line(0), answer.group(0))
@@ -231,7 +230,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
     orca.await_quiet(seconds=1.0)
     round_trip = orca.since(mark)
     desktop.keys("alt+g", delay_ms=TYPING_MS)
-    answer = ANSWER_IS.match(wait_for("the answer", lambda: game.line(0))).group(1)
+    answer = ANSWER_LINE.match(wait_for("the answer", lambda: game.line(0))).group(1)
     for said in round_trip:
         for secret in (answer, spaced(answer), "0123 ", "Debug"):
             if secret in said:

@@ -468,8 +468,8 @@ class X11Desktop(Desktop):
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
     def _colours(self, window, x, y):
-        """The first pixel's colour of the window's own and of the screen's
-        at x, y, as on_screen() compares them."""
+        """The colour of the window's own pixel at x, y and of the screen's
+        there: the middle of what on_screen() compares."""
         left, top = self.origin(window)
         mine, shown = self.pixels(window, x, y, 1, 1), self.pixels("root", left + x, top + y, 1, 1)
         return "#" + mine.hex(), "#" + shown.hex()
@@ -1324,6 +1324,9 @@ def score(guess, answer):
     pair = sum(g == a for g, a in zip(guess, answer))
     return len(set(guess) & set(answer)) - pair, pair
 
+
+# The history line of a game given up: the answer, in group 1.
+ANSWER_LINE = re.compile(r"^Answer is (\d{4})$")
 
 # Every secret the game can pick: four different digits.
 ALL_GUESSES = ["".join(p) for p in itertools.permutations("0123456789", 4)]

@@ -13,12 +13,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
+from desktop import ANSWER_LINE, TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
 
 GIVE_UP = TITLES["tarvikgvup"]
-
-
-ANSWER_IS = re.compile(r"^Answer is \d{4}$")
 
 
 def access_keys_in_order(desktop, binary):
@@ -42,7 +39,7 @@ def give_up_in_order(desktop, binary):
     # the 4 has been handled too.
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
-    if not ANSWER_IS.match(game.line(0)):
+    if not ANSWER_LINE.match(game.line(0)):
         raise Failure(f"the first history line: {game.line(0)!r}")
     # The digit came after the give-up: the dialog had it, not the board.
     expect("the entry boxes", game.boxes(), "123_")
@@ -62,7 +59,7 @@ def enter_goes_to_the_dialog_just_opened(desktop, binary):
     desktop.keys("alt+i")
     wait_for("the About box after Enter", lambda: game.window("About Tarvik"))
     expect("the dialogs", [w.name for w in game.dialogs()], ["About Tarvik"])
-    if not ANSWER_IS.match(game.line(0)):
+    if not ANSWER_LINE.match(game.line(0)):
         raise Failure(f"the first history line: {game.line(0)!r}")
     desktop.keys("Escape")
     wait_for("the About box to close", lambda: not game.dialogs())

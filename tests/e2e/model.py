@@ -7,15 +7,12 @@ begun (Alt+R) it does not know it, and chooses no key that would complete a
 guess until it is told again.
 """
 
-import re
-
-from desktop import TITLES, score
+from desktop import ANSWER_LINE, TITLES, score
 
 DIALOG_KEYS = ("alt+i", "alt+g")  # the board's keys that may open a dialog
 CLOSES = ("Escape", "Return")  # OK has the focus in every dialog; Esc is its cancel key
 IGNORED = ("a", "x", "BackSpace", "Escape")  # characters the board shows only in its debug field
 
-ANSWER_IS = "Answer is "
 # The dialogs by the names a screen reader reads.
 ABOUT, WON, LOST, GIVEN_UP = ("About Tarvik", TITLES["tarvikwin"], TITLES["tarviklost"],
                               TITLES["tarvikgvup"])
@@ -40,9 +37,7 @@ class Board:
         """(boxes, lines, dialog) as the harness reads them from the game;
         a line the model cannot know (the answer of a game whose secret it
         was never told) is a pattern."""
-        lines = [re.compile(rf"^{ANSWER_IS}\d{{4}}$") if line == ANSWER_IS + "?" else line
-                 for line in self.lines]
-        return "".join(b or "_" for b in self.boxes), lines, self.dialog
+        return "".join(b or "_" for b in self.boxes), self.lines, self.dialog
 
     def completes(self, key):
         """Whether typing `key` now would have the game judge a guess."""
@@ -108,7 +103,7 @@ class Board:
         if self.finished:
             return
         self.finished, self.dialog = True, GIVEN_UP
-        self.lines[self.tries] = ANSWER_IS + (self.secret or "?")
+        self.lines[self.tries] = f"Answer is {self.secret}" if self.secret else ANSWER_LINE
 
 
 def burst(board, rng, length):
