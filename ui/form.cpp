@@ -153,8 +153,16 @@ void Form::closeEvent(QCloseEvent* event) {
     session_.close(this);
     emit unloaded();
     // Unloading the main window, the last one open, ends the program.
-    if (!owner_)
+    if (!owner_) {
         session_.end(0);
+        return;
+    }
+    // A close that Qt (6) sees accepted destroys the native window at once.
+    // Where that would drop input on its way to it, the window system takes
+    // the window off the screen, and the native one goes with the widget a
+    // moment later (Session::retire).
+    if (session_.windowsystem().hideclosed(*this))
+        event->ignore();
 }
 
 Form* modalwindow(const Session& session) {

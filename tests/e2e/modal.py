@@ -1,7 +1,8 @@
 """A dialog stays above the board and keeps the keyboard while it is open:
 a click on the board, on a button or on its title bar, leaves the dialog the
 active window and on top, with the window manager told it is modal; and
-what is typed right after it closed reaches the board.
+what is typed right after it closed reaches the board, the keys the X
+server had sent it among them.
 
 Usage: modal.py GAME [--wm NAME]
 """
@@ -73,6 +74,23 @@ def keys_right_after_a_dialog_reach_the_board(desktop, binary):
     game.quit()
 
 
+def keys_sent_to_a_dialog_as_it_closed_reach_the_board(desktop, binary):
+    """Keys the X server sent the dialog, typed after the key that closed it
+    but before the board had the focus back, reach the board, however long
+    the game took to read them: as here, where one is sent to the dialog's
+    window once it has left the screen."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    desktop.keys("alt+i")
+    about = wait_for("the About box", lambda: game.window("About Tarvik"))
+    about_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    desktop.keys("Escape")
+    game.await_off_screen(about)
+    desktop.run(["xdotool", "key", "--window", about_id, "5"])
+    wait_for("the 5 on the board", lambda: game.boxes() == "5___")
+    game.quit()
+
+
 def a_closed_dialog_gives_the_board_the_keyboard_itself(desktop, binary):
     """The board has the X focus the moment a dialog closes, not once the
     window manager has moved it there: until then the focus reverts from
@@ -108,6 +126,7 @@ def a_closed_dialog_gives_the_board_the_keyboard_itself(desktop, binary):
 def main():
     run_checks((clicks_on_the_board_leave_the_dialog_on_top,
                 keys_right_after_a_dialog_reach_the_board,
+                keys_sent_to_a_dialog_as_it_closed_reach_the_board,
                 a_closed_dialog_gives_the_board_the_keyboard_itself))
 
 

@@ -38,6 +38,10 @@ void WindowSystem::takekeyboard(QWidget& window) {
     window.activateWindow();
 }
 
+bool WindowSystem::hideclosed(QWidget&) {
+    return false;
+}
+
 void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
 void WindowSystem::atend(int) {}

@@ -53,6 +53,12 @@ public:
     // the owner of a window that closes while it has the keyboard.
     virtual void takekeyboard(QWidget& window);
 
+    // Takes a window that has closed off the screen and keeps its native
+    // window until the widget goes, where input already on its way to it
+    // would be dropped with it. False to leave the window to Qt, which
+    // destroys the native window as the close is done.
+    virtual bool hideclosed(QWidget& window);
+
     // Calls `changed`, from the event loop, each time a window manager
     // takes the program's windows in or lets them go: one started,
     // replaced by another, or gone (it exited or was killed). Until

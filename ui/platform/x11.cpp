@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -147,6 +148,29 @@ public:
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
                             static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
         xcb_flush(c_);
+    }
+
+    // The X server sends a key to the window that has the focus as the key
+    // is typed, and Qt drops those it reads for a window it has destroyed
+    // since: keys typed right after the one that closed a dialog, before the
+    // owner had the focus back. So a window on the screen keeps its native
+    // window until the widget goes. One not on it yet cannot have had the
+    // focus, and goes at once: a window manager maps a new window in its own
+    // time, and would otherwise map it, and give it the focus, after the
+    // program had unmapped it (twm, for a dialog opened and closed within a
+    // millisecond or two), then let go of it, and the focus would fall to
+    // its frame, where keys reach no window at all.
+    bool hideclosed(QWidget& window) override {
+        if (!c_ || !window.windowHandle() || !window.windowHandle()->handle())
+            return false;
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            c_, xcb_get_window_attributes(c_, static_cast<xcb_window_t>(window.winId())), nullptr);
+        const bool onscreen = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        if (!onscreen)
+            return false;
+        window.hide();
+        return true;
     }
 
     void watchwindowmanager(QObject& owner, std::function<void()> changed) override {
