@@ -165,13 +165,20 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     case QEvent::KeyRelease:
         return routekey(receiver, *static_cast<QKeyEvent*>(event));
     // Mouse input for the windows under a modal one and for closed ones,
-    // and their close boxes, are ignored, as is everything once the
+    // and the close boxes of both, are ignored, as is everything once the
     // program ends.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
+        return ending_ || undermodal(receiver) || inclosed(receiver);
+    // But a window manager closes the window it holds active, which may
+    // still be a dialog closed a moment ago (Alt+F4 typed right after Esc):
+    // the player meant the window on top now.
     case QEvent::Close:
+        if (!ending_ && receiver->isWindowType() && inclosed(receiver))
+            if (const Window* to = keyboardwindow())
+                QMetaObject::invokeMethod(to->widget, &QWidget::close, Qt::QueuedConnection);
         return ending_ || undermodal(receiver) || inclosed(receiver);
     // A window under a modal one was made active or raised anyway (a click
     // on it, a window manager that keeps no dialog above its owner): the

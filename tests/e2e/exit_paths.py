@@ -1,7 +1,8 @@
 """Every way out of the game ends the process with status 0: Alt+E, the
 Exit button, the window manager's close box, the give-up dialog's Exit and
-an outcome dialog's Exit after twenty guesses, both by Tab and Space, and
-Alt+E after the About box closed by Esc.
+an outcome dialog's Exit after twenty guesses, both by Tab and Space,
+Alt+E after the About box closed by Esc, and on X11 the window manager's
+close (Alt+F4) typed right after that Esc.
 
 Usage: exit_paths.py GAME [--wm NAME]
 """
@@ -66,6 +67,23 @@ def about_box_then_alt_e(desktop, binary):
     game.quit()
 
 
+def alt_f4_right_after_a_dialog_closes_the_board(desktop, binary):
+    """The window manager's close typed right after the Esc that closed the
+    About box: the manager may still hold the box active and send its close
+    there, and the player meant the board. Five times, each a new game."""
+    for n in range(5):
+        game = desktop.start_game(binary)
+        game.await_keyboard()
+        desktop.keys("alt+i")
+        about = wait_for("the About box", lambda: game.window("About Tarvik"))
+        wait_for("the About box to have the keyboard", lambda: game.is_active(about))
+        desktop.keys("Escape", "alt+F4", delay_ms=0)
+        try:
+            game.expect_exit()
+        except Failure as e:
+            raise Failure(f"game {n + 1}: {e}")
+
+
 def a_stuck_teardown_still_ends(desktop, binary):
     """Qt 6.4's Wayland client may hang for ever as it tears itself down
     after the event loop (its display's event thread waiting on a read its
@@ -104,6 +122,8 @@ def checks(desktop):
              outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e]
     if desktop.wayland and qt_before(6, 8):
         found.append(a_stuck_teardown_still_ends)
+    if not desktop.wayland:  # where the compositor's close goes is its own choice
+        found.append(alt_f4_right_after_a_dialog_closes_the_board)
     return found
 
 
