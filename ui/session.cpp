@@ -186,6 +186,19 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     // manager is done; and again a moment later if need be, since one may
     // act on the click once more as the button comes up (twm).
     case QEvent::WindowActivate:
+        // A window manager's offer of the focus that came before a close
+        // may be handled after it: Qt's X11 client (seen with 6.4) makes a
+        // window active on WM_TAKE_FOCUS, and a closed one kept off the
+        // screen would stay so
+        // with no focus change to follow, the X focus being on the owner
+        // all along. Whichever window should have the keyboard takes it.
+        if (iswindow(receiver) && inclosed(receiver)) {
+            QTimer::singleShot(0, this, [this] {
+                keyboardback();
+                recheckactive();
+            });
+            return false;
+        }
         if (iswindow(receiver) && undermodal(receiver)) {
             constexpr int againms = 200;
             for (int ms : {0, againms})
@@ -246,12 +259,12 @@ bool Session::routekey(QObject* receiver, QKeyEvent& key) {
 }
 
 // A dialog counts as active along with its owner, and hiding it leaves Qt
-// with no active window. Where the window manager had kept the X focus on
+// with no active window, or with the closed one. Where the window manager had kept the X focus on
 // the owner all along (mutter may refuse a new window the focus), no focus
 // change follows to make it active again: the window system has the last
 // word on which window is.
 void Session::recheckactive() {
-    if (QApplication::activeWindow())
+    if (const QWidget* active = QApplication::activeWindow(); active && !inclosed(active))
         return;
     for (const Window& w : windows_)
         if (w.widget->isVisible() && windowsystem_->hasfocus(*w.widget)) {

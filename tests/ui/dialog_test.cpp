@@ -128,6 +128,7 @@ private slots:
     void nothingReachesTheBoardUnderADialog();
     void aClosedDialogTakesNoMoreInput_data();
     void aClosedDialogTakesNoMoreInput();
+    void aClosedDialogMadeActiveGivesTheKeyboardBack();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -422,6 +423,26 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QVERIFY(ends.statuses.isEmpty());
     QCOMPARE(b->boxes(), QString("5___"));
     QTRY_VERIFY(!closed);
+}
+
+// An X11 window manager that refused the dialog the focus, which the board
+// kept all along, may still offer it once: Qt makes the dialog active then,
+// even after it has closed.
+void DialogTest::aClosedDialogMadeActiveGivesTheKeyboardBack() {
+    struct FocusOnTheBoard : ui::platform::WindowSystem {
+        bool hasfocus(const QWidget& w) const override { return w.objectName() == "tarvik"; }
+    };
+    boardon(std::make_unique<FocusOnTheBoard>());
+    QPointer<ui::Form> closed = openedandclosed([&] { b->button("cmdinfo")->click(); });
+    QVERIFY(closed);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(closed);
+    QT_WARNING_POP
+    QCOMPARE(QApplication::activeWindow(), closed.data());
+    QTRY_COMPARE(QApplication::activeWindow(), &b->window);
+    QTest::keyClick(b->window.windowHandle(), Qt::Key_5);
+    QCOMPARE(b->boxes(), QString("5___"));
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {
