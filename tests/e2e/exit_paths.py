@@ -87,9 +87,9 @@ def alt_f4_right_after_a_dialog_closes_the_board(desktop, binary):
 def a_stuck_teardown_still_ends(desktop, binary):
     """Qt 6.4's Wayland client may hang for ever as it tears itself down
     after the event loop (its display's event thread waiting on a read its
-    frame-callback thread never finished): the game still ends, with 0. The
-    hang is made here by a debugger holding the main thread 20 s where it
-    was seen, in the display's destructor."""
+    frame-callback thread never finished): the game still ends, with 0, and
+    at once. The hang is made here by a debugger holding the main thread
+    20 s where it was seen, in the display's destructor."""
     need("gdb")
     game = desktop.start_game(binary)
     game.await_keyboard()

@@ -3,10 +3,15 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
-#include <atomic>
-#include <chrono>
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace ui::platform {
 
@@ -43,28 +48,50 @@ public:
     void takekeyboard(QWidget&) override {}
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4's Wayland client may never finish tearing itself down once
-    // the event loop is left: the display's event thread waits for ever in
-    // wl_display_read_events for a read that its frame-callback thread
-    // prepared and, stopped first, never finished, and the main thread
-    // waits for that thread (about one game in a thousand on sway and
-    // kwin_wayland). The windows are gone by then, but the process would
-    // stay. So the program ends anyway, with its status, if it has not
-    // reached its exit handlers a few seconds on; a normal teardown takes
-    // milliseconds, and the handlers (a sanitizer's leak check among them)
-    // run untouched.
+    // Qt 6.4's Wayland client races its own threads as it tears itself down
+    // after the event loop: it destroys a window while its frame-callback
+    // thread still holds the window's lock ("QMutex: destroying locked
+    // mutex" and two more lines on the player's terminal, in about one game
+    // in twelve that ends right after a dialog closed, with the keys typed
+    // without a pause), and may hang for ever, its display's event thread
+    // waiting on a read that the frame-callback thread prepared and never
+    // finished (about one game in a thousand). The windows are off the
+    // screen by then, and the compositor lets go of all a client had when
+    // it goes; so the program ends, with its status, as it leaves the loop,
+    // and Qt is not torn down at all.
     void atend(int status) override {
         // Widget tests run this window system on other platforms, where
         // the test runner's own end is not the program's.
         if (QGuiApplication::platformName() != QLatin1String("wayland"))
             return;
-        static std::atomic<bool> torndown{false};
-        std::atexit([] { torndown = true; });
-        std::thread([status] {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            if (!torndown)
-                std::_Exit(status);
-        }).detach();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [status] {
+            flushaccessibility();
+#if defined(__SANITIZE_ADDRESS__)
+            // What a leak check at the exit would have found unreachable.
+            __lsan_do_leak_check();
+#endif
+            std::fflush(nullptr);
+            std::_Exit(status);
+        });
+    }
+
+    // Qt's accessibility bridge hands its replies to D-Bus, whose own
+    // thread writes them: a screen reader that pressed Exit waits for the
+    // reply, which an end before that thread had written it would never
+    // send ("Message recipient disconnected"). The bus answers a call only
+    // after what the connection sent before it, so one call to the bus
+    // itself sees them on their way.
+    static void flushaccessibility() {
+        // The bridge's connection, by the name Qt gives it.
+        QDBusConnection bridge(QStringLiteral("a11y"));
+        if (!bridge.isConnected())
+            return;
+        constexpr int timeoutms = 1000;
+        bridge.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                   QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                   QStringLiteral("Ping")),
+                    QDBus::Block, timeoutms);
     }
 #endif
 
