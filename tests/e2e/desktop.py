@@ -214,6 +214,11 @@ class Desktop:
         """Whether the window manager answers wmctrl (EWMH)."""
         return False
 
+    def dialog_window(self, game):
+        """The id of the one window the game shows beside the board, once
+        the window system shows it."""
+        return wait_for("its window", lambda: self.other_windows(game))[0]
+
     def closes_on_request(self):
         """Whether the window manager closes a window when asked (its close box)."""
         return False
@@ -430,6 +435,20 @@ class X11Desktop(Desktop):
         """The ids of the game's windows other than the board."""
         r = self.run(["xdotool", "search", "--onlyvisible", "--classname", "^tarvik$"])
         return [w for w in r.stdout.split() if w != game.board_id]
+
+    def dialog_window(self, game):
+        try:
+            return super().dialog_window(game)
+        except Failure as e:
+            # Not on the screen: not mapped yet by the window manager, or
+            # never asked for by the game.
+            r = self.run(["xdotool", "search", "--classname", "^tarvik$"], check=False)
+            states = {}
+            for w in r.stdout.split():
+                info = self.run(["xwininfo", "-id", w], check=False).stdout
+                m = re.search(r"Map State: (\w+)", info)
+                states[w] = m.group(1) if m else "gone"
+            raise Failure(f"{e}; the game's windows by map state: {states}, the board {game.board_id}")
 
     # Input, as from a keyboard: XTEST, to whichever window has the focus.
     def type(self, text, delay_ms=30):

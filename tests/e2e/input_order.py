@@ -104,8 +104,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
             desktop.keys(opener)
             dialog = wait_for(f"the dialog of {opener}", lambda: game.window(name))
             if way == "close box":
-                ids = wait_for("its window", lambda: desktop.other_windows(game))
-                desktop.close_window(ids[0])
+                desktop.close_window(desktop.dialog_window(game))
             elif way == "screen reader":
                 game.press(dialog, "OK")
             else:

@@ -39,7 +39,7 @@ def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
     wait_for("the clicked 7", lambda: game.boxes() == "7___")
     desktop.keys("alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
-    dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    dialog_id = desktop.dialog_window(game)
     states = desktop.run(["xprop", "-id", dialog_id, "_NET_WM_STATE"]).stdout
     if "_NET_WM_STATE_MODAL" not in states:
         raise Failure(f"the dialog is not marked modal: {states.strip()}")
@@ -83,7 +83,7 @@ def keys_sent_to_a_dialog_as_it_closed_reach_the_board(desktop, binary):
     game.await_keyboard()
     desktop.keys("alt+i")
     about = wait_for("the About box", lambda: game.window("About Tarvik"))
-    about_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    about_id = desktop.dialog_window(game)
     desktop.keys("Escape")
     game.await_off_screen(about)
     desktop.run(["xdotool", "key", "--window", about_id, "5"])

@@ -35,7 +35,7 @@ def open_give_up(desktop, binary):
     game.await_keyboard()
     desktop.keys("1", "2", "alt+g")
     dialog = wait_for("the give-up dialog", lambda: game.window(TITLES["tarvikgvup"]))
-    dialog_id = wait_for("its window", lambda: desktop.other_windows(game))[0]
+    dialog_id = desktop.dialog_window(game)
     old_frame = wait_for("the dialog in its frame",
                          lambda: (f := desktop.frame(dialog_id)) != int(dialog_id) and f)
     # The dialog as the player has it, with the keyboard: the change comes
