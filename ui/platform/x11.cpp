@@ -143,11 +143,18 @@ public:
         // and one that was killed leaves that said; one that has just taken
         // over may give the focus to no window at all. So the program sets the
         // focus itself, as Qt does at a start with none, and asks the window
-        // manager too.
-        window.activateWindow();
+        // manager too, once the event loop is back: a window manager that
+        // still has a modal dialog of the window on the screen (the one whose
+        // close gives the keyboard back, unmapped as its close is done) gives
+        // the focus to that dialog instead (openbox), and keys typed before
+        // the unmap then took the focus away from it reached no window.
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
                             static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
         xcb_flush(c_);
+        QTimer::singleShot(0, &window, [&window] {
+            if (window.isVisible())
+                window.activateWindow();
+        });
     }
 
     // The X server sends a key to the window that has the focus as the key
