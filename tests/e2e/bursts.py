@@ -26,12 +26,9 @@ from model import Board, burst  # noqa: E402
 BURST = 40  # keys
 
 # Milliseconds between the keys of a burst: a fast typist's. Much faster,
-# the window system loses a key typed right after the Esc that closes a
-# dialog now and then: on X11 the X server sends it to the dialog's window,
-# which Qt 6 destroys as the close is done, and Qt drops what it then reads
-# for it (about one burst in 40 with no pause on openbox and twm, and now
-# and then at 5 ms on a loaded machine); a Wayland compositor gives the
-# keyboard back to the board when it will.
+# a Wayland compositor loses a key typed right after the Esc that closes a
+# dialog now and then: it gives the keyboard back to the board when it
+# will. On X11 none is lost, with no pause at all.
 DELAY_MS = 30
 
 
