@@ -20,7 +20,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, Solver, expect, qt_before, run_checks, skip, wait_for  # noqa: E402
+from desktop import (Failure, Solver, expect, run_checks, skip_where_qt_aborts,  # noqa: E402
+                     wait_for)
 from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
@@ -75,11 +76,8 @@ def bursts_act_as_the_rules_say(desktop, binary):
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
     delay = int(os.environ.get("TARVIK_DELAY_MS", DELAY_MS))
     tally = os.environ.get("TARVIK_TALLY") == "1"
-    if desktop.wayland and qt_before(6, 8) and not tally:
-        # Measured, not tested: no change of the game's can keep it off.
-        skip("Qt 6.4's Wayland client, where dialogs come and go this fast, aborts "
-             "now and then, and warns on stderr as it tears itself down (one game of "
-             "25 bursts in ten at 30 ms, README); TARVIK_TALLY=1 counts it")
+    if not tally:  # which counts the aborts
+        skip_where_qt_aborts(desktop)
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them), {rounds} rounds "
           f"at {delay} ms", flush=True)
