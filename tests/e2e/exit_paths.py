@@ -91,7 +91,10 @@ def a_stuck_teardown_still_ends(desktop, binary):
     at once. The hang is made here by a debugger holding the main thread
     20 s where it was seen, in the display's destructor."""
     need("gdb")
-    game = desktop.start_game(binary)
+    # The debugger holds the game under ptrace, where a sanitized build's
+    # leak check at the end cannot run.
+    asan = desktop.env.get("ASAN_OPTIONS")
+    game = desktop.start_game(binary, env={"ASAN_OPTIONS": f"{asan}:detect_leaks=0"} if asan else {})
     game.await_keyboard()
     script = os.path.join(desktop.workdir, "stall.gdb")
     with open(script, "w") as f:
