@@ -189,9 +189,9 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
         // A window manager's offer of the focus that came before a close
         // may be handled after it: Qt's X11 client (seen with 6.4) makes a
         // window active on WM_TAKE_FOCUS, and a closed one kept off the
-        // screen would stay so
-        // with no focus change to follow, the X focus being on the owner
-        // all along. Whichever window should have the keyboard takes it.
+        // screen would stay so with no focus change to follow, the X focus
+        // being on the owner all along. Whichever window should have the
+        // keyboard takes it.
         if (iswindow(receiver) && inclosed(receiver)) {
             QTimer::singleShot(0, this, [this] {
                 keyboardback();
