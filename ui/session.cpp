@@ -259,10 +259,10 @@ bool Session::routekey(QObject* receiver, QKeyEvent& key) {
 }
 
 // A dialog counts as active along with its owner, and hiding it leaves Qt
-// with no active window, or with the closed one. Where the window manager had kept the X focus on
-// the owner all along (mutter may refuse a new window the focus), no focus
-// change follows to make it active again: the window system has the last
-// word on which window is.
+// with no active window, or with the closed one. Where the window manager
+// had kept the X focus on the owner all along (mutter may refuse a new
+// window the focus), no focus change follows to make it active again: the
+// window system has the last word on which window is.
 void Session::recheckactive() {
     if (const QWidget* active = QApplication::activeWindow(); active && !inclosed(active))
         return;
