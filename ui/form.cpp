@@ -158,9 +158,10 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     // A close that Qt (6) sees accepted destroys the native window at once.
-    // Where that would drop input on its way to it, the window system takes
-    // the window off the screen, and the native one goes with the widget a
-    // moment later (Session::retire).
+    // Where that would drop input on its way to it, or pull the window from
+    // under a thread of Qt's own, the window system takes the window off the
+    // screen, and the native one goes with the widget a moment later
+    // (Session::retire).
     if (session_.windowsystem().hideclosed(*this))
         event->ignore();
 }

@@ -413,6 +413,11 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
     QVERIFY(!closed->isVisible());
+    // Qt 6.4's Wayland client may still be answering a frame of the window
+    // on a thread of its own as it closes: its native window must outlive
+    // that.
+    QCOMPARE(closed->windowHandle() && closed->windowHandle()->handle(),
+             wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());

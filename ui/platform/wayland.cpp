@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QWidget>
+#include <QWindow>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -95,15 +97,30 @@ public:
     }
 #endif
 
-    // A closed window leaves the screen as Qt closes it. Qt 6.4 may free
-    // a frame callback twice if a window is hidden just as the callback is
-    // answered (libwayland aborts: "wl_proxy_unref"), so closed windows
-    // were once kept on the screen until none was outstanding; but the
-    // compositor then gave the keyboard to the closed dialog's surface,
-    // keys typed right after a dialog closed were lost several times as
-    // often, and the end raced the callbacks instead. The abort remains on
-    // Qt 6.4, rare (about one game in 300 that closes a dialog and then the
-    // board within 30 ms, under mutter); Qt 6.8 shows neither.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4's client destroys a closed window's native window as the
+    // close is done, a moment after it has taken the window off the screen,
+    // while its frame-callback thread may still be answering the last frame
+    // of it, with the window's lock held ("QMutex: destroying locked mutex"
+    // and two more lines on the player's terminal, in about one game in
+    // forty of dialogs opened and closed at typing speed). Off the screen,
+    // the window gets no more callbacks; kept until the widget goes a
+    // second later, the callback in hand has long been answered.
+    //
+    // Taking a window off the screen may still free a frame callback twice,
+    // if it is answered just then (libwayland aborts: "wl_proxy_unref"),
+    // rare: about one game in 300 that closes a dialog and then the board
+    // within 30 ms, under mutter. Keeping the window on the screen until
+    // no callback was outstanding was tried; the compositor then gave the
+    // keyboard to the closed dialog, and keys typed right after it closed
+    // were lost several times as often. Qt 6.8 shows neither fault.
+    bool hideclosed(QWidget& window) override {
+        if (!window.windowHandle() || !window.windowHandle()->handle())
+            return false;
+        window.hide();
+        return true;
+    }
+#endif
 };
 
 } // namespace
