@@ -155,6 +155,8 @@ void Form::closeEvent(QCloseEvent* event) {
     // Unloading the main window, the last one open, ends the program.
     if (!owner_) {
         session_.end(0);
+        if (session_.windowsystem().windowsgowithprogram())
+            event->ignore();
         return;
     }
     // A close that Qt (6) sees accepted destroys the native window at once.

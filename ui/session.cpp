@@ -20,8 +20,9 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
         if (ending_)
             return;
         ending_ = true;
-        for (const Window& w : windows_)
-            w.widget->hide();
+        if (!windowsystem_->windowsgowithprogram())
+            for (const Window& w : windows_)
+                w.widget->hide();
         windowsystem_->atend(status);
         QCoreApplication::exit(status);
     };

@@ -3,6 +3,7 @@
 // has a session of its own, so each starts before any end.
 #include "tests/support/scripted.h"
 #include "ui/board/boardwindow.h"
+#include "ui/platform/windowsystem.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,15 +19,23 @@ private slots:
     void cleanup();
     void exitInADialogStopsTheRestOfTheKey();
     void closingTheBoardEndsItsInput();
+    void theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram_data();
+    void theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram();
 
 private:
+    void start(std::unique_ptr<ui::platform::WindowSystem> windows);
     QString debugtext() const { return board->control<QLineEdit>("tdsp")->text(); }
     std::unique_ptr<ui::Session> session;
     std::unique_ptr<ui::BoardWindow> board;
 };
 
 void EndTest::init() {
-    session = std::make_unique<ui::Session>();
+    start(ui::platform::WindowSystem::forplatform());
+}
+
+void EndTest::start(std::unique_ptr<ui::platform::WindowSystem> windows) {
+    board.reset();
+    session = std::make_unique<ui::Session>(std::move(windows));
     QVERIFY(!session->ending());
     board = std::make_unique<ui::BoardWindow>(*session,
                                               std::make_unique<Scripted>(Scripted::identity()), 7);
@@ -67,5 +76,23 @@ void EndTest::closingTheBoardEndsItsInput() {
     QVERIFY(session->ending());
 }
 
+void EndTest::theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram_data() {
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("plain") << false;
+    QTest::newRow("Wayland's") << true;
+}
+
+// Qt 6.4's Wayland client may abort if a window leaves the screen just as
+// a frame of it is answered; at the end, the windows go with the program.
+void EndTest::theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram() {
+    QFETCH(bool, wayland);
+    if (wayland)
+        start(ui::platform::WindowSystem::wayland());
+    QTimer::singleShot(0, [&] { board->control<QPushButton>("cmdend")->click(); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(board->isVisible(), wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
+}
+
 QTEST_MAIN(EndTest)
+
 #include "end_test.moc"

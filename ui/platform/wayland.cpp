@@ -36,6 +36,7 @@ public:
         // receiver; it is the only connection there. Qt 6.8's makes no such
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
+        endwithoutteardown();
 #else
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the
@@ -57,24 +58,38 @@ public:
     // in twelve that ends right after a dialog closed, with the keys typed
     // without a pause), and may hang for ever, its display's event thread
     // waiting on a read that the frame-callback thread prepared and never
-    // finished (about one game in a thousand). The windows are off the
-    // screen by then, and the compositor lets go of all a client had when
-    // it goes; so the program ends, with its status, as it leaves the loop,
-    // and Qt is not torn down at all.
-    void atend(int status) override {
+    // finished (about one game in a thousand). The compositor lets go of
+    // all a client had when it goes; so the program ends, with its status,
+    // as it leaves the loop, whichever way it leaves it, and Qt is not torn
+    // down at all. Nor are the windows taken off the screen first: that
+    // would only race the frame callbacks once more (libwayland aborts,
+    // "wl_proxy_unref", about one game in a hundred that ends by a dialog's
+    // Exit under KWin).
+    void endwithoutteardown() {
         // Widget tests run this window system on other platforms, where
         // the test runner's own end is not the program's.
         if (QGuiApplication::platformName() != QLatin1String("wayland"))
             return;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [status] {
+        ending_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
             flushaccessibility();
 #if defined(__SANITIZE_ADDRESS__)
             // What a leak check at the exit would have found unreachable.
             __lsan_do_leak_check();
 #endif
             std::fflush(nullptr);
-            std::_Exit(status);
+            std::_Exit(status_);
         });
+    }
+
+    ~Wayland() override {
+        QObject::disconnect(ending_);
+    }
+
+    void atend(int status) override {
+        status_ = status;
+    }
+    bool windowsgowithprogram() const override {
+        return true;
     }
 
     // Qt's accessibility bridge hands its replies to D-Bus, whose own
@@ -120,6 +135,10 @@ public:
         window.hide();
         return true;
     }
+
+private:
+    QMetaObject::Connection ending_;
+    int status_ = 0;
 #endif
 };
 

@@ -46,6 +46,10 @@ void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
 void WindowSystem::atend(int) {}
 
+bool WindowSystem::windowsgowithprogram() const {
+    return false;
+}
+
 #if !defined(Q_OS_LINUX)
 // Qt's own services are all there is where X11 and Wayland are not.
 std::unique_ptr<WindowSystem> WindowSystem::x11() {

@@ -68,6 +68,11 @@ public:
 
     // The program is about to leave its event loop and end with `status`.
     virtual void atend(int status);
+
+    // Whether the windows stay on the screen until the program has gone,
+    // where taking them off would only race the window system's client.
+    // Elsewhere they leave it as the program ends.
+    virtual bool windowsgowithprogram() const;
 };
 
 } // namespace ui::platform
