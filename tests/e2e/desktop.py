@@ -13,6 +13,7 @@ the build (TARVIK_FACTS), and nothing of the player's own environment
 Everything started here is ended, by its process id, when the desktop closes.
 """
 
+import ctypes
 import fnmatch
 import itertools
 import json
@@ -99,16 +100,16 @@ def skip_where_qt_aborts(desktop):
 
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
-# How to start each window manager, and whether it answers wmctrl once it
-# has taken over the screen (twm speaks no EWMH).
+# How to start each window manager, whether it answers wmctrl once it has
+# taken over the screen (twm speaks no EWMH), and whether it composites.
 WINDOW_MANAGERS = {
-    "openbox": (["openbox", "--sm-disable"], True),
-    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),
-    "kwin_x11": (["kwin_x11", "--replace"], True),
-    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),
-    "twm": (["twm", "-f", "{workdir}/twmrc"], False),
-    "icewm": (["icewm", "--replace"], True),
-    "none": (None, False),
+    "openbox": (["openbox", "--sm-disable"], True, False),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True, False),
+    "kwin_x11": (["kwin_x11", "--replace"], True, True),
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True, True),
+    "twm": (["twm", "-f", "{workdir}/twmrc"], False, False),
+    "icewm": (["icewm", "--replace"], True, False),
+    "none": (None, False, False),
 }
 
 
@@ -391,7 +392,7 @@ class X11Desktop(Desktop):
         self._start_accessibility()
 
     def _start_wm(self):
-        argv, ewmh = WINDOW_MANAGERS[self.wm]
+        argv, ewmh, composites = WINDOW_MANAGERS[self.wm]
         if argv is None:
             return
         # twm as its system setup has it, but with windows placed where they
@@ -421,11 +422,38 @@ class X11Desktop(Desktop):
                     return
                 continue
             if self.run(["wmctrl", "-m"], check=False).returncode == 0:
-                # kwin and mutter answer before they manage new windows.
-                time.sleep(0.5)
+                if composites:
+                    # kwin and mutter answer before their compositor has
+                    # taken the windows in (up to a second after, on a busy
+                    # machine). The game's board, started in that second,
+                    # came out black under mutter in about one run of
+                    # modal.py in thirty, its first drawing lost and nothing
+                    # asking it to draw again; with this wait, 2 in 500.
+                    wait_for(f"{self.wm}'s compositor", lambda: self.selection_owner(
+                        "_NET_WM_CM_S0") or (wm.poll() is not None and "gone"), timeout=30)
+                    if wm.poll() is not None:
+                        continue
                 return
             time.sleep(0.1)
         raise Failure(f"{self.wm} did not start: {open(log.name).read()}")
+
+    def selection_owner(self, name):
+        """The window that owns an X selection, 0 for none."""
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetSelectionOwner.restype = ctypes.c_ulong
+        x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise Failure(f"the X server {self.env['DISPLAY']} takes no connection")
+        try:
+            return x.XGetSelectionOwner(display, x.XInternAtom(display, name.encode(), False))
+        finally:
+            x.XCloseDisplay(display)
 
     def ewmh(self):
         return WINDOW_MANAGERS[self.wm][1]
@@ -628,7 +656,7 @@ class Game:
         return (f"{listed}, the game connected to it: {connected}, to the session bus: "
                 f"{on_session}, the accessibility bus launcher {launcher}")
 
-    def _listed(self):
+    def listed(self):
         """The game's windows as the accessibility bus lists them, and
         which is active, for a failure to say."""
         try:
@@ -710,7 +738,7 @@ class Game:
         if status is None:
             # Still running: stuck, or the way out never reached it.
             raise Failure(f"the game has not exited in 5 s; its windows on the bus: "
-                          f"{self._listed()}; its main thread: {self._main_thread()}; "
+                          f"{self.listed()}; its main thread: {self._main_thread()}; "
                           f"stderr: {self.stderr()[-1500:]!r}")
         if status != 0:
             err = self.stderr()
@@ -1420,7 +1448,11 @@ def run_checks(checks, arguments=(), setup=None, wm="openbox"):
     with make(args.wm) as desktop:
         shared = setup(desktop) if setup else ()
         results = Checks(desktop)
+        # TARVIK_CHECKS=name,name runs those alone, to replay one.
+        only = set(filter(None, os.environ.get("TARVIK_CHECKS", "").split(",")))
         for check in checks(desktop) if callable(checks) else checks:
+            if only and check.__name__ not in only:
+                continue
             results(check.__name__.replace("_", " "), check, desktop, *shared, args.game,
                     *(getattr(args, name) for name in arguments))
     results.finish()

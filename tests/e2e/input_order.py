@@ -92,6 +92,7 @@ def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
 def keyboard_comes_back_after_every_dialog(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
+    done = []
     for opener, title in (("alt+i", ""), ("alt+g", GIVE_UP)):
         ways = ["Escape", "Return", "screen reader"]
         if desktop.closes_on_request():
@@ -103,7 +104,12 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
                 desktop.keys("alt+r")
                 name = title
             desktop.keys(opener)
-            dialog = wait_for(f"the dialog of {opener}", lambda: game.window(name))
+            try:
+                dialog = wait_for(f"the dialog of {opener}", lambda: game.window(name))
+            except Failure as e:
+                raise Failure(f"after {(done or ['the start'])[-1]}: {e}; the game's windows "
+                              f"on the bus, and whether active: {game.listed()}; its boxes: "
+                              f"{game.boxes()!r}")
             if way == "close box":
                 desktop.close_window(desktop.dialog_window(game))
             elif way == "screen reader":
@@ -116,6 +122,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
                 game.await_keyboard()
             except Failure as e:
                 raise Failure(f"after {name!r} closed by {way}: {e}")
+            done.append(f"{name!r} closed by {way}")
     desktop.keys("alt+r", "5")
     wait_for("the typed digit on a new game", lambda: game.boxes() == "5___")
     game.quit()
