@@ -68,7 +68,7 @@ public:
     void endwithoutteardown() {
         // Widget tests run this window system on other platforms, where
         // the test runner's own end is not the program's.
-        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             return;
         ending_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
             flushaccessibility();
