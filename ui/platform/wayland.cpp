@@ -47,8 +47,21 @@ public:
 #endif
     }
 
+    ~Wayland() override {
+        // An end that comes after the session is Qt's own again.
+        QObject::disconnect(ending_);
+    }
+
     void requestkeyboard(QWidget&) override {}
     void takekeyboard(QWidget&) override {}
+    void atend(int status) override {
+        // For the end without teardown, below.
+        status_ = status;
+    }
+    bool windowsgowithprogram() const override {
+        // Where Qt is not torn down, below.
+        return QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+    }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.4's Wayland client races its own threads as it tears itself down
@@ -79,17 +92,6 @@ public:
             std::fflush(nullptr);
             std::_Exit(status_);
         });
-    }
-
-    ~Wayland() override {
-        QObject::disconnect(ending_);
-    }
-
-    void atend(int status) override {
-        status_ = status;
-    }
-    bool windowsgowithprogram() const override {
-        return true;
     }
 
     // Qt's accessibility bridge hands its replies to D-Bus, whose own
@@ -136,10 +138,11 @@ public:
         return true;
     }
 
+#endif
+
 private:
     QMetaObject::Connection ending_;
     int status_ = 0;
-#endif
 };
 
 } // namespace
