@@ -101,15 +101,17 @@ def skip_where_qt_aborts(desktop):
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
 # How to start each window manager, whether it answers wmctrl once it has
-# taken over the screen (twm speaks no EWMH), and whether it composites.
+# taken over the screen (twm speaks no EWMH), and what else to wait for
+# after it answers: its compositor, or (kwin, which manages new windows a
+# moment after it answers and says nothing when) some seconds.
 WINDOW_MANAGERS = {
-    "openbox": (["openbox", "--sm-disable"], True, False),
-    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True, False),
-    "kwin_x11": (["kwin_x11", "--replace"], True, True),
-    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True, True),
-    "twm": (["twm", "-f", "{workdir}/twmrc"], False, False),
-    "icewm": (["icewm", "--replace"], True, False),
-    "none": (None, False, False),
+    "openbox": (["openbox", "--sm-disable"], True, None),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True, None),
+    "kwin_x11": (["kwin_x11", "--replace"], True, 0.5),
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True, "compositor"),
+    "twm": (["twm", "-f", "{workdir}/twmrc"], False, None),
+    "icewm": (["icewm", "--replace"], True, None),
+    "none": (None, False, None),
 }
 
 
@@ -392,7 +394,7 @@ class X11Desktop(Desktop):
         self._start_accessibility()
 
     def _start_wm(self):
-        argv, ewmh, composites = WINDOW_MANAGERS[self.wm]
+        argv, ewmh, settle = WINDOW_MANAGERS[self.wm]
         if argv is None:
             return
         # twm as its system setup has it, but with windows placed where they
@@ -422,17 +424,22 @@ class X11Desktop(Desktop):
                     return
                 continue
             if self.run(["wmctrl", "-m"], check=False).returncode == 0:
-                if composites:
-                    # kwin and mutter answer before their compositor has
-                    # taken the windows in (up to a second after, on a busy
-                    # machine). The game's board, started in that second,
-                    # came out black under mutter in about one run of
-                    # modal.py in thirty, its first drawing lost and nothing
-                    # asking it to draw again; with this wait, 2 in 500.
+                if settle == "compositor":
+                    # mutter answers before its compositor has taken the
+                    # windows in (up to a second after, on a busy machine).
+                    # The game's board, started in that second, came out
+                    # black in about one run of modal.py in thirty, its
+                    # first drawing lost and nothing asking it to draw
+                    # again; with this wait, 6 in 840, most with the
+                    # machine kept busier. (Not so for kwin: on Debian 13
+                    # a kwin started after one was killed took no
+                    # compositor at all.)
                     wait_for(f"{self.wm}'s compositor", lambda: self.selection_owner(
                         "_NET_WM_CM_S0") or (wm.poll() is not None and "gone"), timeout=30)
                     if wm.poll() is not None:
                         continue
+                elif settle:
+                    time.sleep(settle)
                 return
             time.sleep(0.1)
         raise Failure(f"{self.wm} did not start: {open(log.name).read()}")
