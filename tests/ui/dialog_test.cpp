@@ -413,11 +413,10 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
     QVERIFY(!closed->isVisible());
-    // Qt 6.4's Wayland client may still be answering a frame of the window
-    // on a thread of its own as it closes: its native window must outlive
-    // that.
-    QCOMPARE(closed->windowHandle() && closed->windowHandle()->handle(),
-             wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
+    // Qt's Wayland client may still be answering a frame of the window on
+    // a thread of its own as it closes (6.4), or hold it as the window with
+    // the focus (6.8): its native window must outlive that.
+    QCOMPARE(closed->windowHandle() && closed->windowHandle()->handle(), wayland);
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());

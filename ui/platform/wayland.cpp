@@ -114,31 +114,36 @@ public:
     }
 #endif
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4's client destroys a closed window's native window as the
-    // close is done, a moment after it has taken the window off the screen,
-    // while its frame-callback thread may still be answering the last frame
-    // of it, with the window's lock held ("QMutex: destroying locked mutex"
-    // and two more lines on the player's terminal, in about one game in
-    // forty of dialogs opened and closed at typing speed). Off the screen,
-    // the window gets no more callbacks; kept until the widget goes a
-    // second later, the callback in hand has long been answered.
+    // Qt's client destroys a closed window's native window as the close is
+    // done, a moment after it has taken the window off the screen, and
+    // neither 6.4 nor 6.8 is ready for that:
+    // - Qt 6.4's frame-callback thread may still be answering the last
+    //   frame of the window, with the window's lock held ("QMutex:
+    //   destroying locked mutex" and two more lines on the player's
+    //   terminal, in about one game in forty of dialogs opened and closed
+    //   at typing speed). Off the screen, the window gets no more
+    //   callbacks; kept until the widget goes a second later, the callback
+    //   in hand has long been answered.
+    // - Qt 6.8 shows a dialog by asking the native window of the window
+    //   that has the focus for an activation token, and crashes where
+    //   there is none (QWaylandXdgSurface::requestActivate, under sway,
+    //   about one game in twenty of bursts with no pause): the focus is
+    //   the compositor's to move, and may still be on a dialog that has
+    //   just closed.
     //
-    // Taking a window off the screen may still free a frame callback twice,
-    // if it is answered just then (libwayland aborts: "wl_proxy_unref"),
-    // rare: about one game in 300 that closes a dialog and then the board
-    // within 30 ms, under mutter. Keeping the window on the screen until
-    // no callback was outstanding was tried; the compositor then gave the
-    // keyboard to the closed dialog, and keys typed right after it closed
-    // were lost several times as often. Qt 6.8 shows neither fault.
+    // Taking a window off the screen may still free a frame callback twice
+    // in Qt 6.4, if it is answered just then (libwayland aborts:
+    // "wl_proxy_unref"), rare: about one game in 300 that closes a dialog
+    // and then the board within 30 ms, under mutter. Keeping the window on
+    // the screen until no callback was outstanding was tried; the
+    // compositor then gave the keyboard to the closed dialog, and keys
+    // typed right after it closed were lost several times as often.
     bool hideclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
         window.hide();
         return true;
     }
-
-#endif
 
 private:
     QMetaObject::Connection ending_;
