@@ -15,6 +15,7 @@ Everything started here is ended, by its process id, when the desktop closes.
 
 import ctypes
 import fnmatch
+import functools
 import itertools
 import json
 import os
@@ -117,6 +118,20 @@ WINDOW_MANAGERS = {
 
 class Failure(Exception):
     pass
+
+
+@functools.cache
+def _xlib():
+    """libX11, for what no X tool here asks (who owns a selection)."""
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
 
 
 class CommandFailed(Failure):
@@ -446,14 +461,7 @@ class X11Desktop(Desktop):
 
     def selection_owner(self, name):
         """The window that owns an X selection, 0 for none."""
-        x = ctypes.CDLL("libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XGetSelectionOwner.restype = ctypes.c_ulong
-        x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x = _xlib()
         display = x.XOpenDisplay(self.env["DISPLAY"].encode())
         if not display:
             raise Failure(f"the X server {self.env['DISPLAY']} takes no connection")

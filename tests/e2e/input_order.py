@@ -92,7 +92,7 @@ def screen_reader_cannot_reach_the_board_under_a_dialog(desktop, binary):
 def keyboard_comes_back_after_every_dialog(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
-    done = []
+    previous = "the start"
     for opener, title in (("alt+i", ""), ("alt+g", GIVE_UP)):
         ways = ["Escape", "Return", "screen reader"]
         if desktop.closes_on_request():
@@ -107,7 +107,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
             try:
                 dialog = wait_for(f"the dialog of {opener}", lambda: game.window(name))
             except Failure as e:
-                raise Failure(f"after {(done or ['the start'])[-1]}: {e}; the game's windows "
+                raise Failure(f"after {previous}: {e}; the game's windows "
                               f"on the bus, and whether active: {game.listed()}; its boxes: "
                               f"{game.boxes()!r}")
             if way == "close box":
@@ -122,7 +122,7 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
                 game.await_keyboard()
             except Failure as e:
                 raise Failure(f"after {name!r} closed by {way}: {e}")
-            done.append(f"{name!r} closed by {way}")
+            previous = f"{name!r} closed by {way}"
     desktop.keys("alt+r", "5")
     wait_for("the typed digit on a new game", lambda: game.boxes() == "5___")
     game.quit()

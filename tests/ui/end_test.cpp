@@ -94,5 +94,4 @@ void EndTest::theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram() {
 }
 
 QTEST_MAIN(EndTest)
-
 #include "end_test.moc"
