@@ -23,7 +23,7 @@ namespace {
 // window manager reads have no counterpart in the protocols Qt speaks.
 class Wayland : public WindowSystem {
 public:
-    Wayland() {
+    explicit Wayland([[maybe_unused]] bool endsprogram) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Qt 6.4's Wayland client asks the compositor to activate the
         // window with the focus each time the focus moves inside the
@@ -36,7 +36,8 @@ public:
         // receiver; it is the only connection there. Qt 6.8's makes no such
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
-        endwithoutteardown();
+        if (endsprogram)
+            endwithoutteardown();
 #else
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the
@@ -79,10 +80,6 @@ public:
     // "wl_proxy_unref", about one game in a hundred that ends by a dialog's
     // Exit under KWin).
     void endwithoutteardown() {
-        // Widget tests run this window system on other platforms, where
-        // the test runner's own end is not the program's.
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            return;
         ending_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
             flushaccessibility();
 #if defined(__SANITIZE_ADDRESS__)
@@ -152,8 +149,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowSystem> WindowSystem::wayland() {
-    return std::make_unique<Wayland>();
+std::unique_ptr<WindowSystem> WindowSystem::wayland(bool endsprogram) {
+    return std::make_unique<Wayland>(endsprogram);
 }
 
 } // namespace ui::platform

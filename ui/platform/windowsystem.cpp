@@ -12,7 +12,7 @@ std::unique_ptr<WindowSystem> WindowSystem::forplatform() {
     if (name == QLatin1String("xcb"))
         return x11();
     if (name.startsWith(QLatin1String("wayland")))
-        return wayland();
+        return wayland(true);
     return plain();
 }
 
@@ -55,7 +55,7 @@ bool WindowSystem::windowsgowithprogram() const {
 std::unique_ptr<WindowSystem> WindowSystem::x11() {
     return plain();
 }
-std::unique_ptr<WindowSystem> WindowSystem::wayland() {
+std::unique_ptr<WindowSystem> WindowSystem::wayland(bool) {
     return plain();
 }
 #endif

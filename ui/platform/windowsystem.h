@@ -22,10 +22,12 @@ public:
     // (offscreen, and the platforms of other systems), which asks Qt alone.
     static std::unique_ptr<WindowSystem> forplatform();
     // Each by name, for tests: any of them runs on any platform, doing
-    // nothing where what it needs is not there.
+    // nothing where what it needs is not there. Wayland's takes over how
+    // the program ends only where told it is the program's own: a test
+    // runner's end is not the program's.
     static std::unique_ptr<WindowSystem> plain();
     static std::unique_ptr<WindowSystem> x11();
-    static std::unique_ptr<WindowSystem> wayland();
+    static std::unique_ptr<WindowSystem> wayland(bool endsprogram = false);
 
     // Whether the window system has the input focus on `window`.
     virtual bool hasfocus(const QWidget& window) const;
