@@ -399,34 +399,23 @@ void DialogTest::nothingReachesTheBoardUnderADialog() {
 
 void DialogTest::aClosedDialogTakesNoMoreInput_data() {
     QTest::addColumn<bool>("wayland");
-    QTest::addColumn<int>("openms"); // how long the dialog was open
-    QTest::newRow("plain") << false << 0;
-    QTest::newRow("Wayland's, as it was drawn") << true << 0;
-    QTest::newRow("Wayland's, drawn a while ago") << true << 200;
+    QTest::newRow("plain") << false;
+    QTest::newRow("Wayland's") << true;
 }
 
 // A closed dialog stays a moment before it is deleted: what still reaches
 // it acts on the board, or not at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
     QFETCH(bool, wayland);
-    QFETCH(int, openms);
     if (wayland)
         boardon(ui::platform::WindowSystem::wayland());
     EndRecorder ends(b->session);
-    QPointer<ui::Form> closed;
-    whenopened(
-        b->session, [&] { b->button("giveup")->click(); },
-        [&](ui::Form& d) {
-            closed = &d;
-            QTest::qWait(openms);
-            d.close();
-        });
+    QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
     // Qt 6.4's Wayland client would free a frame callback twice if it were
-    // answered just as the window left the screen: a window with a frame
-    // still outstanding leaves once Qt says it is answered, at its next
-    // update request; one drawn long ago, at once.
-    QCOMPARE(closed->isVisible(), wayland && openms == 0 && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
+    // answered just as the window left the screen: the window leaves once
+    // Qt has none outstanding, at its next update request.
+    QCOMPARE(closed->isVisible(), wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
     QTRY_VERIFY(!closed->isVisible());
     // Qt's Wayland client may still be answering a frame of the window on
     // a thread of its own as it closes (6.4), or hold it as the window with

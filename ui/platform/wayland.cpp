@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -30,82 +29,44 @@ namespace {
 // A window drawn a moment before it closes is the one at risk, so a slow
 // machine meets it at typing speed: with the sanitizers' slower build on a
 // busy machine, 32 of 40 games of bursts 30 ms apart aborted under sway,
-// 6 of 16 under mutter.
+// 3 of 8 under mutter. So a closed window leaves the screen once Qt has no
+// callback outstanding for it: at its next update request, which Qt
+// delivers only then (none aborted since, in 31 such games). A compositor
+// that stops drawing the window (covered, or on another workspace) may
+// never answer; Qt then calls the window unexposed, after its
+// frame-callback timeout, and no answer is on its way.
 //
-// So this follows a dialog's frames: Qt commits one after each paint and
-// has a callback outstanding for it until the compositor answers, and it
-// delivers the window's update request, asked for after each paint, only
-// once none is. A compositor that stops drawing the window (covered, or on
-// another workspace) may never answer; Qt then calls the window unexposed,
-// after its frame-callback timeout, and no answer is on its way. A closed
-// dialog with a frame outstanding leaves the screen once it is answered,
-// and until then stays there, closed: the compositor may still give it the
-// keyboard, and keys it sends there go on to the window that has the
-// keyboard now (Session::routekey), but one sent just as the dialog goes is
-// lost. With every closed dialog kept until an answer, keys typed right
-// after a close were lost even at typing speed under mutter; one with
-// nothing outstanding leaves at once.
-class Frames : public QObject {
+// Until then the window stays on the screen, closed: the compositor may
+// still give it the keyboard, and keys it sends there go on to the window
+// that has the keyboard now (Session::routekey). What it sends there just
+// as the window goes is lost, which costs a fast player keys typed right
+// after a dialog closed more often than a window gone at once did: under
+// mutter a key in about 1 of 400 bursts at typing speed (none before), and
+// several times as many as before with no pause. Waiting only for windows
+// that had the keyboard, or only for those that had not, left the aborts.
+class HideWhenAnswered : public QObject {
 public:
-    explicit Frames(QWidget& window)
+    explicit HideWhenAnswered(QWidget& window)
         : QObject(&window)
-        , window_(window)
-        , native_(window.windowHandle()) {
-        setObjectName(QStringLiteral("frames"));
-        window.installEventFilter(this);
-        native_->installEventFilter(this);
+        , window_(window) {
+        window.windowHandle()->installEventFilter(this);
+        window.windowHandle()->requestUpdate();
     }
 
-    static Frames* of(const QWidget& window) {
-        return dynamic_cast<Frames*>(
-            window.findChild<QObject*>(QStringLiteral("frames"), Qt::FindDirectChildrenOnly));
-    }
-
-    // Hides the window now, or once its frame is answered.
-    void hidewhenanswered() {
-        closed_ = true;
-        if (!outstanding_)
-            window_.hide();
-    }
-
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (receiver == &window_) {
-            // A paint of the whole window, or of what changed in it (the
-            // widget's own update request comes first).
-            if (type == QEvent::Paint || type == QEvent::UpdateRequest) {
-                outstanding_ = true;
-                asked_ = true;
-                native_->requestUpdate();
-            }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* native = static_cast<QWindow*>(watched);
+        const bool request = event->type() == QEvent::UpdateRequest;
+        if (!request && !(event->type() == QEvent::Expose && !native->isExposed()))
             return false;
-        }
-        if (type == QEvent::UpdateRequest) {
-            outstanding_ = false;
-            if (closed_) {
-                window_.hide();
-                return true; // nothing is drawn for a window that has gone
-            }
-            // The window's own update request paints it whole: one asked
-            // for only to hear that the frame is answered would draw a new
-            // one, and so on for ever.
-            return std::exchange(asked_, false);
-        }
-        if (type == QEvent::Expose && !native_->isExposed()) {
-            outstanding_ = false;
-            // Hidden already, or on its way out with the widget.
-            if (closed_)
-                QMetaObject::invokeMethod(&window_, &QWidget::hide, Qt::QueuedConnection);
-        }
-        return false;
+        native->removeEventFilter(this);
+        window_.hide();
+        deleteLater();
+        // Nothing is drawn for a window that has gone.
+        return request;
     }
 
 private:
     QWidget& window_;
-    QWindow* native_;
-    bool outstanding_ = false;
-    bool asked_ = false;
-    bool closed_ = false;
 };
 #endif
 
@@ -143,12 +104,6 @@ public:
         QObject::disconnect(ending_);
     }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    void modaldialog(QWidget& window) override {
-        if (window.windowHandle() && !Frames::of(window))
-            new Frames(window);
-    }
-#endif
     void requestkeyboard(QWidget&) override {}
     void takekeyboard(QWidget&) override {}
     void atend(int status) override {
@@ -227,12 +182,10 @@ public:
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        if (auto* frames = Frames::of(window)) {
-            frames->hidewhenanswered();
-            return true;
-        }
-#endif
+        new HideWhenAnswered(window);
+#else
         window.hide();
+#endif
         return true;
     }
 
