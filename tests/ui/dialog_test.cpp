@@ -403,8 +403,8 @@ void DialogTest::aClosedDialogTakesNoMoreInput_data() {
     QTest::newRow("Wayland's") << true;
 }
 
-// A closed dialog stays a moment before it is deleted: what still reaches
-// it acts on the board, or not at all.
+// A closed dialog stays a moment, hidden, before it is deleted: what still
+// reaches it acts on the board, or not at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
     QFETCH(bool, wayland);
     if (wayland)
@@ -412,11 +412,7 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     EndRecorder ends(b->session);
     QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
-    // Qt 6.4's Wayland client would free a frame callback twice if it were
-    // answered just as the window left the screen: the window leaves once
-    // Qt has none outstanding, at its next update request.
-    QCOMPARE(closed->isVisible(), wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
-    QTRY_VERIFY(!closed->isVisible());
+    QVERIFY(!closed->isVisible());
     // Qt's Wayland client may still be answering a frame of the window on
     // a thread of its own as it closes (6.4), or hold it as the window with
     // the focus (6.8): its native window must outlive that.

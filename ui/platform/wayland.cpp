@@ -1,6 +1,5 @@
 #include "ui/platform/windowsystem.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QWidget>
@@ -19,56 +18,6 @@
 namespace ui::platform {
 
 namespace {
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Qt 6.4's Wayland client answers a window's frame callbacks on a thread of
-// their own, and frees the callback still outstanding as the window leaves
-// the screen, the two without a lock between them (Qt 6.8 takes the
-// window's frame lock on both sides): a callback answered just as its
-// window is hidden is freed twice, and libwayland aborts ("wl_proxy_unref").
-// A window drawn a moment before it closes is the one at risk, so a slow
-// machine meets it at typing speed: with the sanitizers' slower build on a
-// busy machine, 32 of 40 games of bursts 30 ms apart aborted under sway,
-// 3 of 8 under mutter. So a closed window leaves the screen once Qt has no
-// callback outstanding for it: at its next update request, which Qt
-// delivers only then (none aborted since, in 31 such games). A compositor
-// that stops drawing the window (covered, or on another workspace) may
-// never answer; Qt then calls the window unexposed, after its
-// frame-callback timeout, and no answer is on its way.
-//
-// Until then the window stays on the screen, closed: the compositor may
-// still give it the keyboard, and keys it sends there go on to the window
-// that has the keyboard now (Session::routekey). What it sends there just
-// as the window goes is lost, which costs a fast player keys typed right
-// after a dialog closed more often than a window gone at once did: under
-// mutter a key in about 1 of 400 bursts at typing speed (none before), and
-// several times as many as before with no pause. Waiting only for windows
-// that had the keyboard, or only for those that had not, left the aborts.
-class HideWhenAnswered : public QObject {
-public:
-    explicit HideWhenAnswered(QWidget& window)
-        : QObject(&window)
-        , window_(window) {
-        window.windowHandle()->installEventFilter(this);
-        window.windowHandle()->requestUpdate();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* native = static_cast<QWindow*>(watched);
-        const bool request = event->type() == QEvent::UpdateRequest;
-        if (!request && !(event->type() == QEvent::Expose && !native->isExposed()))
-            return false;
-        native->removeEventFilter(this);
-        window_.hide();
-        deleteLater();
-        // Nothing is drawn for a window that has gone.
-        return request;
-    }
-
-private:
-    QWidget& window_;
-};
-#endif
 
 // A compositor hands the focus out itself; the window properties an X11
 // window manager reads have no counterpart in the protocols Qt speaks.
@@ -178,14 +127,18 @@ public:
     //   about one game in twenty of bursts with no pause): the focus is
     //   the compositor's to move, and may still be on a dialog that has
     //   just closed.
+    //
+    // Taking a window off the screen may still free a frame callback twice
+    // in Qt 6.4, if it is answered just then (libwayland aborts:
+    // "wl_proxy_unref"), rare: about one game in 300 that closes a dialog
+    // and then the board within 30 ms, under mutter. Keeping the window on
+    // the screen until no callback was outstanding was tried; the
+    // compositor then gave the keyboard to the closed dialog, and keys
+    // typed right after it closed were lost several times as often.
     bool hideclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        new HideWhenAnswered(window);
-#else
         window.hide();
-#endif
         return true;
     }
 
