@@ -91,15 +91,13 @@ def qt_before(major, minor):
 
 def skip_where_qt_aborts(desktop):
     """Skips a check that opens and closes dialogs within milliseconds over
-    and over on Qt 6.4's Wayland client, which aborted now and then doing
-    so (libwayland's "wl_proxy_unref" assertion, a race of its
-    frame-callback thread); a closed dialog now stays on the screen until
-    Qt is done drawing it, and the compositor may meanwhile give it the
-    keyboard, so that a key typed right after the close is lost."""
+    and over on Qt 6.4's Wayland client, which aborts now and then doing so
+    (libwayland's "wl_proxy_unref" assertion, a race of its frame-callback
+    thread): no change of the game's has kept that off without losing
+    keys typed right after a dialog's close."""
     if desktop.wayland and qt_before(6, 8):
-        skip("Qt 6.4's Wayland client, where dialogs come and go this fast, aborted "
-             "now and then, and keys right after a close are lost (the README says "
-             "how often)")
+        skip("Qt 6.4's Wayland client, where dialogs come and go this fast, aborts "
+             "now and then (the README says how often)")
 
 
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")

@@ -129,12 +129,18 @@ public:
     //   just closed.
     //
     // Taking a window off the screen may still free a frame callback twice
-    // in Qt 6.4, if it is answered just then (libwayland aborts:
-    // "wl_proxy_unref"), rare: about one game in 300 that closes a dialog
-    // and then the board within 30 ms, under mutter. Keeping the window on
-    // the screen until no callback was outstanding was tried; the
-    // compositor then gave the keyboard to the closed dialog, and keys
-    // typed right after it closed were lost several times as often.
+    // in Qt 6.4, if the compositor answers it just then (libwayland aborts:
+    // "wl_proxy_unref"; Qt 6.8 takes the window's frame lock on both
+    // sides). A window drawn a moment before it closes is the one at risk,
+    // so a slow machine meets it most: with the sanitizers' slower build on
+    // a busy machine, 32 of 40 games of bursts 30 ms apart aborted under
+    // sway. Keeping a closed window on the screen until Qt had no callback
+    // outstanding for it (its next update request) ended the aborts, but
+    // the compositor gave the closed dialog the keyboard meanwhile, and keys
+    // typed right after it closed were lost as it went: several times as
+    // often with no pause, now and then at typing speed under mutter, and
+    // even with only the windows that still had a frame unanswered kept,
+    // an Alt+E typed once the board was active again under KWin.
     bool hideclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
