@@ -3,12 +3,16 @@ it starts on Qt's Wayland platform without a word on stderr, under its
 application id and at its size, and leaves the focus to the compositor (exit_paths.py tries every way out there
 too).
 
-Usage: wayland.py GAME APP_ID [--wm sway|mutter_wayland|kwin_wayland]
+Usage: wayland.py GAME APP_ID SLOWFRAMES [--wm sway|mutter_wayland|kwin_wayland]
+
+SLOWFRAMES: the library tools/slowframes.cpp builds, preloaded to answer
+frames slowly.
 """
 
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, expect, qt_before, run_checks, wait_for  # noqa: E402
@@ -19,7 +23,7 @@ from desktop import FACTS, Failure, expect, qt_before, run_checks, wait_for  # n
 TRACED = r"{}[@#]\d+\.{}"
 
 
-def starts_natively_and_quietly(desktop, binary, app_id):
+def starts_natively_and_quietly(desktop, binary, app_id, slowframes):
     # What the game asks of the compositor, as Wayland's own trace shows it.
     game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
     size = FACTS["board_size"]
@@ -47,7 +51,7 @@ def activations(trace):
                        trace), board.group(1) if board else None)
 
 
-def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
+def the_focus_is_left_to_the_compositor(desktop, binary, app_id, slowframes):
     # Access keys move the focus inside a window, and dialogs move it
     # between windows; the compositor is asked to activate none of them
     # (such requests, from Qt 6.4 at each move of the focus, crashed the
@@ -76,7 +80,7 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id):
                       "wanted at most one for each dialog shown")
 
 
-def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
+def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id, slowframes):
     game = desktop.start_game(binary)
     window = desktop.window(game.board_id)
     expect("the app id", window.get("app_id"), app_id)
@@ -93,14 +97,37 @@ def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id):
     game.quit()
 
 
+def a_dialog_closes_as_its_last_frame_is_answered(desktop, binary, app_id, slowframes):
+    # Qt 6.4's frame thread frees a frame callback as it answers it, and
+    # taking the window off the screen frees it too: a dialog closed just as
+    # the compositor answers its last frame was freed twice (libwayland
+    # aborts). On a busy machine that moment is a few microseconds long;
+    # with each answer held back, it is long enough to close the About box
+    # inside it, in one of the pauses if not in another.
+    asan = desktop.env.get("ASAN_OPTIONS")
+    game = desktop.start_game(binary, env={"LD_PRELOAD": slowframes, **(
+        {"ASAN_OPTIONS": f"{asan}:verify_asan_link_order=0"} if asan else {})})
+    game.await_keyboard()
+    for pause in (0.05, 0.2, 0.35, 0.5, 0.65):
+        desktop.keys("alt+i")
+        wait_for("the About box", game.dialogs)
+        time.sleep(pause)
+        desktop.keys("Escape")
+        wait_for("the About box to close", lambda: not game.dialogs())
+        game.await_keyboard()
+    game.quit()
+
+
 def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
     if desktop.window_list:
         return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
+                a_dialog_closes_as_its_last_frame_is_answered,
                 the_compositor_sees_the_app_id_and_no_about_title]
-    return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor]
+    return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
+            a_dialog_closes_as_its_last_frame_is_answered]
 
 
 if __name__ == "__main__":
-    run_checks(checks, arguments=("app_id",), wm="sway")
+    run_checks(checks, arguments=("app_id", "slowframes"), wm="sway")

@@ -1,3 +1,4 @@
+#include "ui/platform/waylandframes.h"
 #include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,7 @@ public:
         // receiver; it is the only connection there. Qt 6.8's makes no such
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
+        waylandframes::install();
         if (endsprogram)
             endwithoutteardown();
 #else
@@ -128,22 +130,16 @@ public:
     //   the compositor's to move, and may still be on a dialog that has
     //   just closed.
     //
-    // Taking a window off the screen may still free a frame callback twice
-    // in Qt 6.4, if the compositor answers it just then (libwayland aborts:
-    // "wl_proxy_unref"; Qt 6.8 takes the window's frame lock on both
-    // sides). A window drawn a moment before it closes is the one at risk,
-    // so a slow machine meets it most: with the sanitizers' slower build on
-    // a busy machine, 32 of 40 games of bursts 30 ms apart aborted under
-    // sway. Keeping a closed window on the screen until Qt had no callback
-    // outstanding for it (its next update request) ended the aborts, but
-    // the compositor gave the closed dialog the keyboard meanwhile, and keys
-    // typed right after it closed were lost as it went: several times as
-    // often with no pause, now and then at typing speed under mutter, and
-    // even with only the windows that still had a frame unanswered kept,
-    // an Alt+E typed once the board was active again under KWin.
+    // Taking the window off the screen frees its frame callback, which Qt
+    // 6.4's frame thread may be freeing just then, if the compositor answers
+    // the window's last frame as it closes (waylandframes.h): the frame
+    // thread waits meanwhile.
     bool hideclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        const waylandframes::Held frameswait;
+#endif
         window.hide();
         return true;
     }

@@ -1,0 +1,37 @@
+// Qt 6.4's Wayland client answers frame callbacks on a thread of its own,
+// and frees a window's callback there without the lock that taking the
+// window off the screen on the GUI thread frees it under, and without
+// looking whether it is still there: if the compositor answers the last
+// frame of a dialog just as the dialog closes, both free it, and libwayland
+// aborts ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed"). Qt 6.8
+// takes the window's frame lock on both sides.
+//
+// The program cannot take that lock, but it can keep the frame thread from
+// answering anything while it takes a window off the screen: the thread
+// answers frames through one libwayland call, which the program passes on
+// to libwayland through a gate of its own.
+#pragma once
+
+#include <QtGlobal>
+
+#include <mutex>
+
+namespace ui::platform::waylandframes {
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Closes the gate from now on, from the GUI thread, whenever a `Held`
+// holds it. Until then, and on the GUI thread always, frames pass freely.
+void install();
+
+// While one lives, on the GUI thread, no other thread dispatches Wayland
+// events, and none is in the middle of one; it waits for one that is.
+class Held {
+public:
+    Held();
+
+private:
+    std::scoped_lock<std::mutex> lock_;
+};
+#endif
+
+} // namespace ui::platform::waylandframes
