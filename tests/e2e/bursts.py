@@ -20,8 +20,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import (Failure, Solver, expect, run_checks, skip_where_qt_aborts,  # noqa: E402
-                     wait_for)
+from desktop import Failure, Solver, expect, run_checks, wait_for  # noqa: E402
 from model import Board, burst  # noqa: E402
 
 BURST = 40  # keys
@@ -76,8 +75,6 @@ def bursts_act_as_the_rules_say(desktop, binary):
     rounds = int(os.environ.get("TARVIK_ROUNDS", "8"))
     delay = int(os.environ.get("TARVIK_DELAY_MS", DELAY_MS))
     tally = os.environ.get("TARVIK_TALLY") == "1"
-    if not tally:  # which counts the aborts
-        skip_where_qt_aborts(desktop)
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them), {rounds} rounds "
           f"at {delay} ms", flush=True)

@@ -89,17 +89,6 @@ def qt_before(major, minor):
     return tuple(map(int, FACTS["qt"].split(".")[:2])) < (major, minor)
 
 
-def skip_where_qt_aborts(desktop):
-    """Skips a check that opens and closes dialogs within milliseconds over
-    and over on Qt 6.4's Wayland client, which aborts now and then doing so
-    (libwayland's "wl_proxy_unref" assertion, a race of its frame-callback
-    thread): no change of the game's has kept that off without losing
-    keys typed right after a dialog's close."""
-    if desktop.wayland and qt_before(6, 8):
-        skip("Qt 6.4's Wayland client, where dialogs come and go this fast, aborts "
-             "now and then (the README says how often)")
-
-
 ACCESSIBILITY_TOOLS = ("dbus-send", "/usr/libexec/at-spi-bus-launcher")
 
 # How to start each window manager, whether it answers wmctrl once it has

@@ -13,8 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import (ANSWER_LINE, TITLES, Failure, expect, run_checks,  # noqa: E402
-                     skip_where_qt_aborts, wait_for)
+from desktop import ANSWER_LINE, TITLES, Failure, expect, run_checks, wait_for  # noqa: E402
 
 GIVE_UP = TITLES["tarvikgvup"]
 
@@ -129,7 +128,6 @@ def keyboard_comes_back_after_every_dialog(desktop, binary):
 
 
 def bursts_leave_the_board_with_the_keyboard(desktop, binary):
-    skip_where_qt_aborts(desktop)
     seed = int(os.environ.get("TARVIK_SEED", random.randrange(2**32)))
     rng = random.Random(seed)
     print(f"bursts: seed {seed} (TARVIK_SEED={seed} replays them)", flush=True)

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -148,9 +149,8 @@ public:
         // close gives the keyboard back, unmapped as its close is done) gives
         // the focus to that dialog instead (openbox), and keys typed before
         // the unmap then took the focus away from it reached no window.
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
-                            static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
-        xcb_flush(c_);
+        keyboard_ = &window;
+        setfocus(window);
         QTimer::singleShot(0, &window, [&window] {
             if (window.isVisible())
                 window.activateWindow();
@@ -177,6 +177,15 @@ public:
         if (!onscreen)
             return false;
         window.hide();
+        // A window manager may act on a request to activate the window that
+        // was made before it closed (Qt makes one as a window it was asked to
+        // activate is mapped) after the program has given the keyboard back
+        // to the owner, and before the unmap is done: openbox then focuses
+        // the closed window, its unmap drops the focus to the root, and keys
+        // reach no window until the window manager gives it to the owner.
+        // Given once more right after the unmap, the focus cannot stay there.
+        if (keyboard_ && keyboard_ != &window && keyboard_->isVisible())
+            setfocus(*keyboard_);
         return true;
     }
 
@@ -186,7 +195,15 @@ public:
     }
 
 private:
+    void setfocus(QWidget& window) {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+
     xcb_connection_t* c_;
+    // The window the program last gave the keyboard to.
+    QPointer<QWidget> keyboard_;
 };
 
 } // namespace

@@ -1,0 +1,85 @@
+// What the program asks of an X server itself, on a real one with no window
+// manager, where the only other client is the test's own connection, which
+// stands for a window manager acting when it will.
+#include "ui/platform/windowsystem.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* qtconnection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The window with the focus, once the server has done all `c` asked before.
+xcb_window_t focus(xcb_connection_t* c) {
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t window = reply ? reply->focus : xcb_window_t{XCB_NONE};
+    std::free(reply);
+    return window;
+}
+
+xcb_window_t id(const QWidget& window) {
+    return static_cast<xcb_window_t>(window.winId());
+}
+
+} // namespace
+
+class X11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aclosedwindowleavesthekeyboardwithitsowner();
+
+private:
+    std::unique_ptr<ui::platform::WindowSystem> windows_;
+    xcb_connection_t* manager_ = nullptr;
+    std::unique_ptr<QWidget> board_;
+    QWidget* dialog_ = nullptr;
+};
+
+void X11Test::init() {
+    windows_ = ui::platform::WindowSystem::x11();
+    manager_ = xcb_connect(nullptr, nullptr);
+    QVERIFY2(!xcb_connection_has_error(manager_), "a second connection to the X server");
+    board_ = std::make_unique<QWidget>();
+    board_->setGeometry(100, 100, 300, 200);
+    dialog_ = new QWidget(board_.get(), Qt::Dialog);
+    dialog_->setGeometry(150, 150, 150, 80);
+    for (QWidget* window : {board_.get(), dialog_}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+}
+
+void X11Test::cleanup() {
+    board_.reset();
+    xcb_disconnect(manager_);
+    windows_.reset();
+}
+
+// A dialog closes: its owner takes the keyboard back, and the dialog
+// leaves the screen. A window manager may act on a request to activate the
+// dialog in between, and focus it; its unmap then drops the focus to the
+// root, where keys reach no window.
+void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
+    windows_->takekeyboard(*board_);
+    QCOMPARE(focus(qtconnection()), id(*board_));
+    xcb_set_input_focus(manager_, XCB_INPUT_FOCUS_POINTER_ROOT, id(*dialog_), XCB_CURRENT_TIME);
+    QCOMPARE(focus(manager_), id(*dialog_));
+    QVERIFY(windows_->hideclosed(*dialog_));
+    QCOMPARE(focus(qtconnection()), id(*board_));
+}
+
+QTEST_MAIN(X11Test)
+#include "x11_test.moc"
