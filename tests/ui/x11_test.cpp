@@ -4,6 +4,7 @@
 #include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -40,11 +41,12 @@ private slots:
     void init();
     void cleanup();
     void aclosedwindowleavesthekeyboardwithitsowner();
+    void keyssentawindowthatwentreachitsowner();
 
 private:
     std::unique_ptr<ui::platform::WindowSystem> windows_;
     xcb_connection_t* manager_ = nullptr;
-    std::unique_ptr<QWidget> board_;
+    std::unique_ptr<QLineEdit> board_;
     QWidget* dialog_ = nullptr;
 };
 
@@ -52,11 +54,11 @@ void X11Test::init() {
     windows_ = ui::platform::WindowSystem::x11();
     manager_ = xcb_connect(nullptr, nullptr);
     QVERIFY2(!xcb_connection_has_error(manager_), "a second connection to the X server");
-    board_ = std::make_unique<QWidget>();
+    board_ = std::make_unique<QLineEdit>();
     board_->setGeometry(100, 100, 300, 200);
     dialog_ = new QWidget(board_.get(), Qt::Dialog);
     dialog_->setGeometry(150, 150, 150, 80);
-    for (QWidget* window : {board_.get(), dialog_}) {
+    for (QWidget* window : {static_cast<QWidget*>(board_.get()), dialog_}) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -79,6 +81,31 @@ void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
     QCOMPARE(focus(manager_), id(*dialog_));
     QVERIFY(windows_->hideclosed(*dialog_));
     QCOMPARE(focus(qtconnection()), id(*board_));
+}
+
+// A dialog closes before the program has seen it on the screen, and goes
+// at once; a window manager may have mapped it and given it the focus just
+// before, and the X server sent it keys, which the program reads after.
+void X11Test::keyssentawindowthatwentreachitsowner() {
+    windows_->takekeyboard(*board_);
+    QTRY_VERIFY(board_->hasFocus());
+    QWidget late(board_.get(), Qt::Dialog);
+    const auto lateid = static_cast<xcb_window_t>(late.winId());
+    xcb_key_press_event_t key{};
+    key.root = xcb_setup_roots_iterator(xcb_get_setup(manager_)).data->root;
+    key.event = lateid;
+    key.same_screen = 1;
+    constexpr std::uint8_t keycodea = 38;
+    key.detail = keycodea;
+    for (std::uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+        key.response_type = type;
+        xcb_send_event(manager_, false, lateid,
+                       XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&key));
+    }
+    focus(manager_);
+    QVERIFY(windows_->hideclosed(late));
+    QTRY_COMPARE(board_->text(), QStringLiteral("a"));
 }
 
 QTEST_MAIN(X11Test)

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace ui::platform {
@@ -91,12 +92,56 @@ private:
     std::set<xcb_window_t> moved_; // reparented since, not yet seen again
 };
 
+// Keys the X server sent a window the program has destroyed since, which
+// Qt drops as it reads them, for a window it no longer knows: they go to
+// the window that has the keyboard now instead, as keys for a closed
+// window that is still there do (the session sends them on).
+class KeysForGone : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit KeysForGone(const QPointer<QWidget>& to)
+        : to_(to) {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~KeysForGone() override { qGuiApp->removeNativeEventFilter(this); }
+
+    // For as long as keys typed before `window` went may still be read.
+    void add(xcb_window_t window) {
+        gone_.insert(window);
+        constexpr int lingerms = 1000;
+        QTimer::singleShot(lingerms, this, [this, window] { gone_.erase(window); });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (gone_.empty() || type != "xcb_generic_event_t" || !to_ || !to_->windowHandle())
+            return false;
+        constexpr std::uint8_t sentbyclient = 0x80;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & ~sentbyclient;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        // A key release has the same layout as a press.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (gone_.contains(key->event)) {
+            key->event = static_cast<xcb_window_t>(to_->winId());
+            key->child = XCB_NONE;
+        }
+        return false;
+    }
+
+private:
+    const QPointer<QWidget>& to_;
+    std::set<xcb_window_t> gone_;
+};
+
 // Where no X server is behind the platform (a test's offscreen one), it
 // asks Qt alone.
 class X11 : public WindowSystem {
 public:
     X11()
-        : c_(connection()) {}
+        : c_(connection()) {
+        if (c_)
+            gone_ = std::make_unique<KeysForGone>(keyboard_);
+    }
 
     bool hasfocus(const QWidget& window) const override {
         if (!c_ || !window.windowHandle())
@@ -161,22 +206,27 @@ public:
     // is typed, and Qt drops those it reads for a window it has destroyed
     // since: keys typed right after the one that closed a dialog, before the
     // owner had the focus back. So a window on the screen keeps its native
-    // window until the widget goes. One not on it yet cannot have had the
-    // focus, and goes at once: a window manager maps a new window in its own
-    // time, and would otherwise map it, and give it the focus, after the
-    // program had unmapped it (twm, for a dialog opened and closed within a
-    // millisecond or two), then let go of it, and the focus would fall to
-    // its frame, where keys reach no window at all.
+    // window until the widget goes. One not on it yet goes at once: a window
+    // manager maps a new window in its own time, and would otherwise map it,
+    // and give it the focus, after the program had unmapped it (twm, for a
+    // dialog opened and closed within a millisecond or two), then let go of
+    // it, and the focus would fall to its frame, where keys reach no window
+    // at all. It may still have been mapped and given the focus just before
+    // it went (openbox): the keys it was sent go to the owner, and so does
+    // the focus, at once.
     bool hideclosed(QWidget& window) override {
         if (!c_ || !window.windowHandle() || !window.windowHandle()->handle())
             return false;
-        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-            c_, xcb_get_window_attributes(c_, static_cast<xcb_window_t>(window.winId())), nullptr);
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
         const bool onscreen = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
-        if (!onscreen)
-            return false;
         window.hide();
+        if (!onscreen) {
+            window.windowHandle()->destroy();
+            gone_->add(id);
+        }
         // A window manager may act on a request to activate the window that
         // was made before it closed (Qt makes one as a window it was asked to
         // activate is mapped) after the program has given the keyboard back
@@ -204,6 +254,7 @@ private:
     xcb_connection_t* c_;
     // The window the program last gave the keyboard to.
     QPointer<QWidget> keyboard_;
+    std::unique_ptr<KeysForGone> gone_;
 };
 
 } // namespace
