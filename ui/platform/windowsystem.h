@@ -58,8 +58,9 @@ public:
     // Takes a window that has closed off the screen and keeps its native
     // window until the widget goes, where input already on its way to it
     // would be dropped with it, or where the window system's client is not
-    // done with it yet. False to leave the window to Qt, which destroys the
-    // native window as the close is done.
+    // done with it yet; or destroys the native window, and sends such input
+    // on itself. False to leave the window to Qt, which destroys the native
+    // window as the close is done.
     virtual bool hideclosed(QWidget& window);
 
     // Calls `changed`, from the event loop, each time a window manager
