@@ -758,16 +758,21 @@ class Game:
         """The history's line k (from 0): the history box's children are
         its lines, in order. They carry no description of their own: a
         screen reader's flat review would read an empty line's out."""
-        if self._history is None:
-            self._history = find(self.board, lambda a: a.getRole() == pyatspi.ROLE_PANEL
-                                 and a.name.startswith("Display"))
-            if self._history is None:
-                raise Failure("no history box (a panel named Display) on the board")
-        acc = self._history.getChildAtIndex(k)
-        if acc is None:
-            raise Failure(f"the history box has no line {k}")
-        acc.clear_cache()
-        return acc.name
+        for afresh in (False, True):
+            if self._history is None or afresh:
+                self._history = find(self.board, lambda a: a.getRole() == pyatspi.ROLE_PANEL
+                                     and a.name.startswith("Display"))
+                if self._history is None:
+                    raise Failure("no history box (a panel named Display) on the board")
+            acc = self._history.getChildAtIndex(k)
+            if acc is not None:
+                acc.clear_cache()
+                return acc.name
+            # libatspi answers from its cache of the box's children, and
+            # with nothing once it has let go of that cache ("assume
+            # disposed", seen once on a busy machine): the box is found
+            # and asked again, once.
+        raise Failure(f"the history box has no line {k}")
 
     def lose(self, delay_ms=5):
         """Twenty guesses without a win: one guess that did not win, nineteen
