@@ -228,6 +228,10 @@ class Desktop:
     # The game runs on Qt's Wayland platform here.
     wayland = False
 
+    def unseen(self, pid):
+        """For a failure where the game's window was not seen: what was."""
+        return "no more to say"
+
     def ewmh(self):
         """Whether the window manager answers wmctrl (EWMH)."""
         return False
@@ -595,6 +599,19 @@ class X11Desktop(Desktop):
         r = self.run(["xdotool", "getwindowfocus", "-f"], check=False)
         return r.stdout.strip()
 
+    def unseen(self, pid):
+        """For a failure: the windows of process `pid`, on the screen or
+        not, and how the window manager is."""
+        ids = self.run(["xdotool", "search", "--all", "--pid", str(pid)], check=False).stdout.split()
+        names = [self.run(["xdotool", "getwindowname", i], check=False).stdout.strip() for i in ids]
+        shown = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
+                         check=False).stdout.split()
+        wm = getattr(self, "wm_process", None)
+        state = ("no window manager" if wm is None else "the window manager running"
+                 if wm.poll() is None else f"the window manager gone (status {wm.poll()})")
+        return (f"the game's X windows: {list(zip(ids, names))}, of which on the screen: {shown}; "
+                f"{state}; wmctrl -m says {self.run(['wmctrl', '-m'], check=False).stdout.strip()!r}")
+
     def window_ids(self, title, pid):
         # The game's own windows, by its process: a window manager's frames
         # may carry the same title (mutter 48 draws them with a client of
@@ -629,8 +646,11 @@ class Game:
                           f"{self.stderr()[-2500:]!r}; on the bus: {self._bus()}; "
                           f"the game's main thread: {self._main_thread()}")
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
-        self.board_id = wait_for("the board's X window", lambda: (
-            desktop.window_ids(BOARD_TITLE, self.process.pid) or [None])[0])
+        try:
+            self.board_id = wait_for("the board's X window", lambda: (
+                desktop.window_ids(BOARD_TITLE, self.process.pid) or [None])[0])
+        except Failure as e:
+            raise Failure(f"{e}; {desktop.unseen(self.process.pid)}")
         self._labels = {}
         self._history = None
 
