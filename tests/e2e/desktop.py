@@ -632,6 +632,9 @@ class Game:
             # built without frame pointers too, so that a leak a system
             # library keeps is named by that library (../lsan.supp).
             environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+            # A library a test preloads comes before the sanitizers' runtime.
+            if "LD_PRELOAD" in env:
+                environment["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
         self.err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
         self.process = subprocess.Popen([binary, *args], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.err)

@@ -23,7 +23,7 @@ from desktop import FACTS, Failure, expect, qt_before, run_checks, wait_for  # n
 TRACED = r"{}[@#]\d+\.{}"
 
 
-def starts_natively_and_quietly(desktop, binary, app_id, slowframes):
+def starts_natively_and_quietly(desktop, binary, app_id, *_):
     # What the game asks of the compositor, as Wayland's own trace shows it.
     game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
     size = FACTS["board_size"]
@@ -51,7 +51,7 @@ def activations(trace):
                        trace), board.group(1) if board else None)
 
 
-def the_focus_is_left_to_the_compositor(desktop, binary, app_id, slowframes):
+def the_focus_is_left_to_the_compositor(desktop, binary, app_id, *_):
     # Access keys move the focus inside a window, and dialogs move it
     # between windows; the compositor is asked to activate none of them
     # (such requests, from Qt 6.4 at each move of the focus, crashed the
@@ -80,7 +80,7 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id, slowframes):
                       "wanted at most one for each dialog shown")
 
 
-def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id, slowframes):
+def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id, *_):
     game = desktop.start_game(binary)
     window = desktop.window(game.board_id)
     expect("the app id", window.get("app_id"), app_id)
@@ -104,9 +104,7 @@ def a_dialog_closes_as_its_last_frame_is_answered(desktop, binary, app_id, slowf
     # aborts). On a busy machine that moment is a few microseconds long;
     # with each answer held back, it is long enough to close the About box
     # inside it, in one of the pauses if not in another.
-    asan = desktop.env.get("ASAN_OPTIONS")
-    game = desktop.start_game(binary, env={"LD_PRELOAD": slowframes, **(
-        {"ASAN_OPTIONS": f"{asan}:verify_asan_link_order=0"} if asan else {})})
+    game = desktop.start_game(binary, env={"LD_PRELOAD": slowframes})
     game.await_keyboard()
     for pause in (0.05, 0.2, 0.35, 0.5, 0.65):
         desktop.keys("alt+i")

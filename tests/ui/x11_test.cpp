@@ -90,7 +90,7 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
     windows_->takekeyboard(*board_);
     QTRY_VERIFY(board_->hasFocus());
     QWidget late(board_.get(), Qt::Dialog);
-    const auto lateid = static_cast<xcb_window_t>(late.winId());
+    const xcb_window_t lateid = id(late);
     xcb_key_press_event_t key{};
     key.root = xcb_setup_roots_iterator(xcb_get_setup(manager_)).data->root;
     key.event = lateid;

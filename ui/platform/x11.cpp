@@ -27,6 +27,10 @@ xcb_connection_t* connection() {
     return x11->connection();
 }
 
+xcb_window_t xid(const QWidget& window) {
+    return static_cast<xcb_window_t>(window.winId());
+}
+
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, false, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -122,7 +126,7 @@ public:
         // A key release has the same layout as a press.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         if (gone_.contains(key->event)) {
-            key->event = static_cast<xcb_window_t>(to_->winId());
+            key->event = xid(*to_);
             key->child = XCB_NONE;
         }
         return false;
@@ -152,7 +156,7 @@ public:
             return false;
         const xcb_window_t focus = reply->focus;
         std::free(reply);
-        return focus == static_cast<xcb_window_t>(window.winId());
+        return focus == xid(window);
     }
 
     void modaldialog(QWidget& window) override {
@@ -163,15 +167,15 @@ public:
         const xcb_atom_t states[] = {atom(c_, "_NET_WM_STATE_MODAL"),
                                      atom(c_, "_NET_WM_STATE_SKIP_TASKBAR"),
                                      atom(c_, "_NET_WM_STATE_SKIP_PAGER")};
-        xcb_change_property(c_, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                            atom(c_, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 3, states);
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, xid(window), atom(c_, "_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, 3, states);
         xcb_flush(c_);
     }
 
     bool notitle(QWidget& window) override {
         if (!c_)
             return false;
-        const auto id = static_cast<xcb_window_t>(window.winId());
+        const xcb_window_t id = xid(window);
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, atom(c_, "_NET_WM_NAME"),
                             atom(c_, "UTF8_STRING"), 8, 0, "");
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
@@ -217,7 +221,7 @@ public:
     bool hideclosed(QWidget& window) override {
         if (!c_ || !window.windowHandle() || !window.windowHandle()->handle())
             return false;
-        const auto id = static_cast<xcb_window_t>(window.winId());
+        const xcb_window_t id = xid(window);
         xcb_get_window_attributes_reply_t* reply =
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
         const bool onscreen = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -246,8 +250,7 @@ public:
 
 private:
     void setfocus(QWidget& window) {
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT,
-                            static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, xid(window), XCB_CURRENT_TIME);
         xcb_flush(c_);
     }
 
