@@ -7,5 +7,5 @@ int main(int argc, char* argv[]) {
     ui::Application app(argc, argv);
     ui::BoardWindow board(app.session());
     board.show();
-    return app.exec();
+    return app.run();
 }

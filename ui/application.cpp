@@ -21,4 +21,10 @@ Application::Application(int& argc, char** argv)
     setDesktopFileName(QStringLiteral(TARVIK_ID));
 }
 
+int Application::run() {
+    const int status = exec();
+    session_.windowsystem().leftloop(status);
+    return status;
+}
+
 } // namespace ui

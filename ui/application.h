@@ -16,6 +16,10 @@ public:
 
     Session& session() { return session_; }
 
+    // The event loop, then what the window system needs for the end; the
+    // status the program ends with.
+    int run();
+
 private:
     Session session_;
 };

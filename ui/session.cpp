@@ -23,7 +23,6 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
         if (!windowsystem_->windowsgowithprogram())
             for (const Window& w : windows_)
                 w.widget->hide();
-        windowsystem_->atend(status);
         QCoreApplication::exit(status);
     };
     qApp->installEventFilter(this);

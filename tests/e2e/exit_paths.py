@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import TITLES, Failure, expect, need, qt_before, run_checks, wait_for  # noqa: E402
+from desktop import TITLES, Failure, expect, need, run_checks, wait_for  # noqa: E402
 
 TWENTY_GUESSES = ("1234 5678 9012 3456 7890 2345 6789 0123 4567 8901 "
                   "1357 2468 3579 4680 5791 6802 7913 8024 9135 0246").split()
@@ -85,11 +85,12 @@ def alt_f4_right_after_a_dialog_closes_the_board(desktop, binary):
 
 
 def a_stuck_teardown_still_ends(desktop, binary):
-    """Qt 6.4's Wayland client may hang for ever as it tears itself down
-    after the event loop (its display's event thread waiting on a read its
-    frame-callback thread never finished): the game still ends, with 0, and
-    at once. The hang is made here by a debugger holding the main thread
-    20 s where it was seen, in the display's destructor."""
+    """Qt's Wayland client may hang for ever as it tears itself down after
+    the event loop (6.4 and 6.8 each in a way of its own: its display's
+    event thread or frame-callback thread waiting on a read never done):
+    the game still ends, with 0, and at once. The hang is made here by a
+    debugger holding the main thread 20 s where both were seen, in the
+    display's destructor (wayland.py makes 6.8's own happen)."""
     need("gdb")
     # The debugger holds the game under ptrace, where a sanitized build's
     # leak check at the end cannot run.
@@ -123,7 +124,7 @@ def a_stuck_teardown_still_ends(desktop, binary):
 def checks(desktop):
     found = [alt_e, exit_button, close_box, give_up_dialogs_exit,
              outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e]
-    if desktop.wayland and qt_before(6, 8):
+    if desktop.wayland:
         found.append(a_stuck_teardown_still_ends)
     if not desktop.wayland:  # where the compositor's close goes is its own choice
         found.append(alt_f4_right_after_a_dialog_closes_the_board)

@@ -3,10 +3,11 @@ it starts on Qt's Wayland platform without a word on stderr, under its
 application id and at its size, and leaves the focus to the compositor (exit_paths.py tries every way out there
 too).
 
-Usage: wayland.py GAME APP_ID SLOWFRAMES [--wm sway|mutter_wayland|kwin_wayland]
+Usage: wayland.py GAME APP_ID SLOWFRAMES SLOWWAKE [--wm sway|mutter_wayland|kwin_wayland]
 
-SLOWFRAMES: the library tools/slowframes.cpp builds, preloaded to answer
-frames slowly.
+SLOWFRAMES, SLOWWAKE: the libraries tools/slowframes.cpp and
+tools/slowwake.cpp build, preloaded to answer frames slowly and to wake Qt's
+Wayland event threads slowly.
 """
 
 import os
@@ -97,7 +98,7 @@ def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id, *
     game.quit()
 
 
-def a_dialog_closes_as_its_last_frame_is_answered(desktop, binary, app_id, slowframes):
+def a_dialog_closes_as_its_last_frame_is_answered(desktop, binary, app_id, slowframes, *_):
     # Qt 6.4's frame thread frees a frame callback as it answers it, and
     # taking the window off the screen frees it too: a dialog closed just as
     # the compositor answers its last frame was freed twice (libwayland
@@ -116,16 +117,42 @@ def a_dialog_closes_as_its_last_frame_is_answered(desktop, binary, app_id, slowf
     game.quit()
 
 
+def the_game_ends_with_qts_event_threads_slow_to_wake(desktop, binary, app_id, slowframes,
+                                                      slowwake):
+    # Qt 6.8 stops its Wayland event thread at the end by waking it; woken
+    # just after the GUI thread had prepared a read for it, it left that
+    # read pending, and Qt's teardown then waited for it for ever (once in
+    # some thousand ends). Each wake held back, it meets that at every end
+    # that tears Qt down; the game must end all the same, by each way out.
+    for way_out in ("alt+e", "close box", "a screen reader's press of Exit"):
+        game = desktop.start_game(binary, env={"LD_PRELOAD": slowwake})
+        game.await_keyboard()
+        desktop.keys("alt+i")
+        wait_for("the About box", game.dialogs)
+        desktop.keys("Escape")
+        wait_for("the About box to close", lambda: not game.dialogs())
+        if way_out == "alt+e":
+            game.quit()
+        elif way_out == "close box":
+            game.close()
+        else:
+            game.await_keyboard()
+            game.press(game.board, "Exit")
+            game.expect_exit()
+
+
 def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
     if desktop.window_list:
         return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
                 a_dialog_closes_as_its_last_frame_is_answered,
+                the_game_ends_with_qts_event_threads_slow_to_wake,
                 the_compositor_sees_the_app_id_and_no_about_title]
     return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
-            a_dialog_closes_as_its_last_frame_is_answered]
+            a_dialog_closes_as_its_last_frame_is_answered,
+            the_game_ends_with_qts_event_threads_slow_to_wake]
 
 
 if __name__ == "__main__":
-    run_checks(checks, arguments=("app_id", "slowframes"), wm="sway")
+    run_checks(checks, arguments=("app_id", "slowframes", "slowwake"), wm="sway")

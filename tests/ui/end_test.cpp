@@ -82,15 +82,15 @@ void EndTest::theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram_data() {
     QTest::newRow("Wayland's") << true;
 }
 
-// Qt 6.4's Wayland client may abort if a window leaves the screen just as
-// a frame of it is answered; at the end, the windows go with the program.
+// Qt's Wayland client may abort or hang as it is torn down, and the program
+// ends without that teardown there: the windows go with the program.
 void EndTest::theWindowsLeaveTheScreenUnlessTheyGoWithTheProgram() {
     QFETCH(bool, wayland);
     if (wayland)
         start(ui::platform::WindowSystem::wayland());
     QTimer::singleShot(0, [&] { board->control<QPushButton>("cmdend")->click(); });
     QCOMPARE(QApplication::exec(), 0);
-    QCOMPARE(board->isVisible(), wayland && QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
+    QCOMPARE(board->isVisible(), wayland);
 }
 
 QTEST_MAIN(EndTest)

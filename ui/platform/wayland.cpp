@@ -24,7 +24,8 @@ namespace {
 // window manager reads have no counterpart in the protocols Qt speaks.
 class Wayland : public WindowSystem {
 public:
-    explicit Wayland([[maybe_unused]] bool endsprogram) {
+    explicit Wayland(bool endsprogram)
+        : endsprogram_(endsprogram) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Qt 6.4's Wayland client asks the compositor to activate the
         // window with the focus each time the focus moves inside the
@@ -38,8 +39,6 @@ public:
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
         waylandframes::install();
-        if (endsprogram)
-            endwithoutteardown();
 #else
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the
@@ -50,47 +49,49 @@ public:
 #endif
     }
 
-    ~Wayland() override {
-        // An end that comes after the session is Qt's own again.
-        QObject::disconnect(ending_);
-    }
-
     void requestkeyboard(QWidget&) override {}
     void takekeyboard(QWidget&) override {}
-    void atend(int status) override {
-        // For the end without teardown, below.
-        status_ = status;
-    }
     bool windowsgowithprogram() const override {
-        // Where Qt is not torn down, below.
-        return QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+        // Qt is not torn down, below.
+        return true;
     }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4's Wayland client races its own threads as it tears itself down
-    // after the event loop: it destroys a window while its frame-callback
-    // thread still holds the window's lock ("QMutex: destroying locked
-    // mutex" and two more lines on the player's terminal, in about one game
-    // in twelve that ends right after a dialog closed, with the keys typed
-    // without a pause), and may hang for ever, its display's event thread
-    // waiting on a read that the frame-callback thread prepared and never
-    // finished (about one game in a thousand). The compositor lets go of
-    // all a client had when it goes; so the program ends, with its status,
-    // as it leaves the loop, whichever way it leaves it, and Qt is not torn
-    // down at all. Nor are the windows taken off the screen first: that
-    // would only race the frame callbacks once more (libwayland aborts,
-    // "wl_proxy_unref", about one game in a hundred that ends by a dialog's
-    // Exit under KWin).
-    void endwithoutteardown() {
-        ending_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
-            flushaccessibility();
+    // Qt's Wayland client races its own threads as it tears itself down
+    // after the event loop:
+    // - Qt 6.4 destroys a window while its frame-callback thread still
+    //   holds the window's lock ("QMutex: destroying locked mutex" and two
+    //   more lines on the player's terminal, in about one game in twelve
+    //   that ends right after a dialog closed, with the keys typed without
+    //   a pause), and may hang for ever, its display's event thread waiting
+    //   on a read that the frame-callback thread prepared and never
+    //   finished (about one game in a thousand).
+    // - Qt 6.8 (6.8.2) may hang for ever as it stops its display's event
+    //   thread: woken to stop while a read the GUI thread had prepared for
+    //   it was still to be done, that thread leaves without cancelling the
+    //   read, so the frame-callback thread waits in libwayland for the
+    //   read to be done, and the teardown for the frame-callback thread
+    //   (seen once in some thousand ends, under KWin).
+    // The compositor lets go of all a client had when it goes; so the
+    // program ends, with its status, as it leaves the loop, whichever way it
+    // leaves it, and Qt is not torn down at all. Nor are the windows taken
+    // off the screen first: on Qt 6.4 that would only race the frame
+    // callbacks once more (libwayland aborts, "wl_proxy_unref", about one
+    // game in a hundred that ends by a dialog's Exit under KWin).
+    //
+    // After the loop, not as the application is about to quit: Qt 6.8 says
+    // so from inside QCoreApplication::exit, before the handler that ended
+    // the program has returned, and a screen reader that pressed Exit would
+    // never have its reply.
+    void leftloop(int status) override {
+        if (!endsprogram_)
+            return;
+        flushaccessibility();
 #if defined(__SANITIZE_ADDRESS__)
-            // What a leak check at the exit would have found unreachable.
-            __lsan_do_leak_check();
+        // What a leak check at the exit would have found unreachable.
+        __lsan_do_leak_check();
 #endif
-            std::fflush(nullptr);
-            std::_Exit(status_);
-        });
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 
     // Qt's accessibility bridge hands its replies to D-Bus, whose own
@@ -111,7 +112,6 @@ public:
                                                    QStringLiteral("Ping")),
                     QDBus::Block, timeoutms);
     }
-#endif
 
     // Qt's client destroys a closed window's native window as the close is
     // done, a moment after it has taken the window off the screen, and
@@ -145,8 +145,7 @@ public:
     }
 
 private:
-    QMetaObject::Connection ending_;
-    int status_ = 0;
+    bool endsprogram_;
 };
 
 } // namespace

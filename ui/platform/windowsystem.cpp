@@ -44,7 +44,7 @@ bool WindowSystem::hideclosed(QWidget&) {
 
 void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
-void WindowSystem::atend(int) {}
+void WindowSystem::leftloop(int) {}
 
 bool WindowSystem::windowsgowithprogram() const {
     return false;

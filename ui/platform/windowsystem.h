@@ -69,8 +69,10 @@ public:
     // `owner` goes.
     virtual void watchwindowmanager(QObject& owner, std::function<void()> changed);
 
-    // The program is about to leave its event loop and end with `status`.
-    virtual void atend(int status);
+    // The program has left its event loop, to end with `status`. Where the
+    // window system's client cannot be torn down safely, the program ends
+    // here, before Qt is.
+    virtual void leftloop(int status);
 
     // Whether the windows stay on the screen until the program has gone,
     // where taking them off would only race the window system's client.
