@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, expect, qt_before, run_checks, wait_for  # noqa: E402
+from desktop import FACTS, Failure, Game, expect, qt_before, run_checks, wait_for  # noqa: E402
 
 
 # A request in WAYLAND_DEBUG's trace: the interface, its object's id (after
@@ -124,21 +124,22 @@ def the_game_ends_with_qts_event_threads_slow_to_wake(desktop, binary, app_id, s
     # read pending, and Qt's teardown then waited for it for ever (once in
     # some thousand ends). Each wake held back, it meets that at every end
     # that tears Qt down; the game must end all the same, by each way out.
-    for way_out in ("alt+e", "close box", "a screen reader's press of Exit"):
+    def press_exit(game):
+        game.press(game.board, "Exit")
+        game.expect_exit()
+    for way_out, end in (("Alt+E", Game.quit), ("the close box", Game.close),
+                         ("a screen reader's press of Exit", press_exit)):
         game = desktop.start_game(binary, env={"LD_PRELOAD": slowwake})
         game.await_keyboard()
         desktop.keys("alt+i")
         wait_for("the About box", game.dialogs)
         desktop.keys("Escape")
         wait_for("the About box to close", lambda: not game.dialogs())
-        if way_out == "alt+e":
-            game.quit()
-        elif way_out == "close box":
-            game.close()
-        else:
-            game.await_keyboard()
-            game.press(game.board, "Exit")
-            game.expect_exit()
+        game.await_keyboard()
+        try:
+            end(game)
+        except Failure as e:
+            raise Failure(f"by {way_out}: {e}")
 
 
 def checks(desktop):
