@@ -15,6 +15,8 @@ set -euo pipefail
 game=(
   # build
   cmake g++ make pkg-config libxcb1-dev qt6-base-dev libgl-dev
+  # Qt's platform interface, and libwayland's header (not its library)
+  qt6-base-private-dev libwayland-dev
   # Debian's hardening flags and, for make package, dpkg-shlibdeps
   dpkg-dev
   # run: X11's platform plugin, native Wayland, and the Japanese faces

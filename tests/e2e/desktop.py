@@ -356,8 +356,10 @@ class Desktop:
                 p.wait()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
-    def start_game(self, binary, args=(), env=None):
-        game = Game(self, binary, args, env or {})
+    def start_game(self, binary, args=(), env=None, display_pid=None):
+        """`display_pid`: the process the display server sees as the game's
+        client, where the game reaches it through another (wayland_hold.py)."""
+        game = Game(self, binary, args, env or {}, display_pid)
         self.games.append(game)
         return game
 
@@ -623,7 +625,7 @@ class X11Desktop(Desktop):
 
 
 class Game:
-    def __init__(self, desktop, binary, args, env):
+    def __init__(self, desktop, binary, args, env, display_pid=None):
         self.desktop = desktop
         desktop.game_binary = binary
         environment = dict(desktop.env, **env)
@@ -639,6 +641,7 @@ class Game:
         self.process = subprocess.Popen([binary, *args], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.err)
         desktop.processes.append(self.process)
+        self.display_pid = display_pid or self.process.pid
         # A game a screen reader cannot see is a game a blind player cannot
         # play: it fails, with what was seen of it, the machine's part
         # (the bus, its launcher, the registry) included.
@@ -651,9 +654,9 @@ class Game:
         self.board = wait_for("the board", lambda: self.window(BOARD_TITLE))
         try:
             self.board_id = wait_for("the board's X window", lambda: (
-                desktop.window_ids(BOARD_TITLE, self.process.pid) or [None])[0])
+                desktop.window_ids(BOARD_TITLE, self.display_pid) or [None])[0])
         except Failure as e:
-            raise Failure(f"{e}; {desktop.unseen(self.process.pid)}")
+            raise Failure(f"{e}; {desktop.unseen(self.display_pid)}")
         self._labels = {}
         self._history = None
 
@@ -1214,7 +1217,7 @@ class SwayDesktop(WaylandDesktop):
 
     def other_windows(self, game):
         return [str(n["id"]) for n in self.tree_windows()
-                if str(n["id"]) != game.board_id and n.get("pid") == game.process.pid]
+                if str(n["id"]) != game.board_id and n.get("pid") == game.display_pid]
 
     def close_window(self, window):
         self.swaymsg(f"[con_id={window}]", "kill")

@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, Game, expect, qt_before, run_checks, wait_for  # noqa: E402
+from wayland_hold import WaylandHold  # noqa: E402
 
 
 # A request in WAYLAND_DEBUG's trace: the interface, its object's id (after
@@ -142,6 +143,41 @@ def the_game_ends_with_qts_event_threads_slow_to_wake(desktop, binary, app_id, s
             raise Failure(f"by {way_out}: {e}")
 
 
+def a_key_sent_to_a_dialog_gone_reaches_the_board(desktop, binary, *_):
+    # A compositor sends a key to the surface it last gave the keyboard. The
+    # game destroys a dialog's surface as the dialog closes, and until the
+    # compositor has read that (a moment, or longer on a busy machine), a
+    # key typed next still goes to the dialog; Qt drops a key for a surface
+    # it has destroyed. Here the compositor reads nothing of the game's
+    # from the Esc on, so the 4 typed after it is sent to the About box
+    # gone, and must reach the board.
+    hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
+    try:
+        game = desktop.start_game(binary, env={"WAYLAND_DISPLAY": hold.path},
+                                  display_pid=os.getpid())
+        game.await_keyboard()
+        desktop.keys("alt+i")
+        about = wait_for("the About box", game.dialogs)[0]
+        wait_for("the About box to have the keyboard", lambda: game.is_active(about))
+        hold.hold()
+        desktop.keys("Escape")
+        wait_for("the About box to close", lambda: not game.dialogs())
+        if not hold.held_requests():
+            raise Failure("the game closed the About box and asked the compositor nothing")
+        desktop.keys("4")
+        try:
+            wait_for("the 4 in the first box", lambda: game.boxes() == "4___", timeout=3)
+        except Failure as e:
+            raise Failure(f"{e}: the boxes show {game.boxes()!r}")
+        finally:
+            hold.release()
+        game.quit()
+        # Nor does Qt see the keyboard come twice, or go from where it is not.
+        expect("stderr", game.stderr(), "")
+    finally:
+        hold.close()
+
+
 def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
@@ -149,10 +185,12 @@ def checks(desktop):
         return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
                 a_dialog_closes_as_its_last_frame_is_answered,
                 the_game_ends_with_qts_event_threads_slow_to_wake,
+                a_key_sent_to_a_dialog_gone_reaches_the_board,
                 the_compositor_sees_the_app_id_and_no_about_title]
     return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
             a_dialog_closes_as_its_last_frame_is_answered,
-            the_game_ends_with_qts_event_threads_slow_to_wake]
+            the_game_ends_with_qts_event_threads_slow_to_wake,
+            a_key_sent_to_a_dialog_gone_reaches_the_board]
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 #include "ui/platform/waylandframes.h"
+#include "ui/platform/waylandkeys.h"
 #include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <qpa/qplatformnativeinterface.h>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +22,16 @@
 namespace ui::platform {
 
 namespace {
+
+// The surface of a window on the screen, where Qt's Wayland client has made
+// one.
+wl_surface* surfaceof(const QWidget& widget) {
+    QWindow* window = widget.windowHandle();
+    if (!widget.isVisible() || !window || !window->handle())
+        return nullptr;
+    return static_cast<wl_surface*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+}
 
 // A compositor hands the focus out itself; the window properties an X11
 // window manager reads have no counterpart in the protocols Qt speaks.
@@ -47,10 +60,19 @@ public:
         // Rules of the player's own (QT_LOGGING_RULES) still come after.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
 #endif
+        waylandkeys::sendlost([this] { return keyboard_ ? surfaceof(*keyboard_) : nullptr; });
+    }
+    ~Wayland() override {
+        waylandkeys::sendlost(nullptr);
     }
 
     void requestkeyboard(QWidget&) override {}
-    void takekeyboard(QWidget&) override {}
+    // The compositor gives the keyboard back itself, a moment after a
+    // window closes; the keys it sends the closed window meanwhile go to
+    // this one (waylandkeys.h).
+    void takekeyboard(QWidget& window) override {
+        keyboard_ = &window;
+    }
     bool windowsgowithprogram() const override {
         // Qt is not torn down, below.
         return true;
@@ -140,12 +162,14 @@ public:
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         const waylandframes::Held frameswait;
 #endif
+        waylandkeys::destroying(surfaceof(window));
         window.hide();
         return true;
     }
 
 private:
     bool endsprogram_;
+    QPointer<QWidget> keyboard_;
 };
 
 } // namespace

@@ -1,0 +1,117 @@
+// The keyboard's events as the compositor sends them, through the program's
+// listener, and what Qt's listener behind it is told: a key the compositor
+// sends a surface the program has destroyed goes to the window the program
+// gives the keyboard, and Qt hears of the keyboard's moves once each, and
+// only of surfaces that are there.
+#include "ui/platform/waylandkeys.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <wayland-client-protocol.h>
+
+using ui::platform::waylandkeys::Relay;
+
+namespace {
+
+// Surfaces by letter; only their addresses count.
+char surfaces[26];
+
+wl_surface* surface(QChar letter) {
+    return reinterpret_cast<wl_surface*>(&surfaces[letter.unicode() - 'A']);
+}
+
+QString name(const wl_surface* s) {
+    return s ? QString(QChar(char16_t('A' + (reinterpret_cast<const char*>(s) - surfaces)))) : "-";
+}
+
+// What Qt's listener was told, one word each.
+QStringList told;
+
+constexpr wl_keyboard_listener qt{
+    .keymap = [](void*, wl_keyboard*, uint32_t, int32_t, uint32_t) {},
+    .enter = [](void*, wl_keyboard*, uint32_t, wl_surface* s,
+                wl_array*) { told << "enter " + name(s); },
+    .leave = [](void*, wl_keyboard*, uint32_t, wl_surface* s) { told << "leave " + name(s); },
+    .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t,
+              uint32_t) { told << QStringLiteral("key"); },
+    .modifiers = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
+    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+} // namespace
+
+class WaylandKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { told.clear(); }
+    void cleanup() { ui::platform::waylandkeys::sendlost(nullptr); }
+
+    void keys_for_a_surface_gone_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("wanted");
+        // B is the board, which the program gives the keyboard to; D a
+        // dialog that closes ("gone": its surface destroyed), E another
+        // window. "enter -", "leave -": of a surface destroyed since.
+        // "idle": the event loop has handled what came.
+        QTest::newRow("while Qt has the keyboard") << "B"
+                                                   << "enter D, key, leave D, enter B, key"
+                                                   << "enter D, key, leave D, enter B, key";
+        QTest::newRow("sent to a dialog gone")
+            << "B"
+            << "enter D, gone D, key, key, leave -, enter B, key, idle"
+            << "enter D, enter B, key, key, leave -, key";
+        QTest::newRow("the dialog gone before the compositor gave it the keyboard")
+            << "B"
+            << "enter B, leave B, enter -, key, leave -, enter B, idle"
+            << "enter B, leave B, enter -, enter B, key, leave -";
+        QTest::newRow("and then the keyboard given to another window")
+            << "B"
+            << "enter D, gone D, key, leave -, enter E, key"
+            << "enter D, enter B, key, leave -, leave B, enter E, key";
+        QTest::newRow("and then given to none of the program's")
+            << "B"
+            << "enter D, gone D, key, leave -, idle"
+            << "enter D, enter B, key, leave -, leave B";
+        QTest::newRow("and then the board gone too")
+            << "B"
+            << "enter D, gone D, key, gone B, leave -, enter E, idle"
+            << "enter D, enter B, key, leave -, enter E";
+        QTest::newRow("no window to give the keyboard to") << ""
+                                                           << "enter D, gone D, key"
+                                                           << "enter D, key";
+        QTest::newRow("a surface gone that had no keyboard") << "B"
+                                                             << "enter B, gone D, key"
+                                                             << "enter B, key";
+    }
+    void keys_for_a_surface_gone() {
+        QFETCH(QString, to);
+        QFETCH(QString, events);
+        QFETCH(QString, wanted);
+        wl_surface* target = to.isEmpty() ? nullptr : surface(to[0]);
+        ui::platform::waylandkeys::sendlost([target] { return target; });
+        const Relay relay = ui::platform::waylandkeys::relay(&qt, nullptr);
+        wl_array nokeys{};
+        for (const QString& event : events.split(", ")) {
+            const QStringList word = event.split(' ');
+            wl_surface* s = word.size() > 1 && word[1] != "-" ? surface(word[1][0]) : nullptr;
+            if (word[0] == "enter")
+                relay.listener->enter(relay.data, nullptr, 0, s, &nokeys);
+            else if (word[0] == "leave")
+                relay.listener->leave(relay.data, nullptr, 0, s);
+            else if (word[0] == "key")
+                relay.listener->key(relay.data, nullptr, 0, 0, 30, 1);
+            else if (word[0] == "gone")
+                ui::platform::waylandkeys::destroying(s);
+            else if (word[0] == "idle")
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(told.join(", "), wanted);
+    }
+};
+
+QTEST_GUILESS_MAIN(WaylandKeysTest)
+#include "waylandkeys_test.moc"

@@ -1,0 +1,41 @@
+// A compositor sends each key to the surface it last gave the keyboard. A
+// dialog that has just closed has had its surface destroyed by Qt, and
+// until the compositor has read that and handed the keyboard on (to the
+// owner, mostly), the keys typed next are still sent to that surface: a
+// moment, longer on a busy machine. Qt's Wayland client (6.4 and 6.8)
+// drops them ("We destroyed the keyboard focus surface, but the server
+// didn't get the message yet"), though they were typed at the program.
+// They go to the window the program gives the keyboard to instead, Qt being
+// told the keyboard entered it, as the compositor tells it a moment later.
+//
+// Qt hands libwayland the listener of each keyboard's events through one
+// call, which the program defines in front of libwayland's
+// (libwayland.h): the program's listener sees each event first, and hands
+// it on to Qt's.
+#pragma once
+
+#include <functional>
+
+struct wl_keyboard_listener;
+struct wl_surface;
+
+namespace ui::platform::waylandkeys {
+
+// What stands in front of a keyboard's own `listener` (Qt's) and its
+// `data`: the listener to set in its place, and the data to set it with.
+struct Relay {
+    const wl_keyboard_listener* listener;
+    void* data;
+};
+Relay relay(const wl_keyboard_listener* listener, void* data);
+
+// From now on, a key that comes while Qt has the keyboard on no surface of
+// the program's goes to the surface `target` names, if any (else to Qt as
+// it came). GUI thread only, as Qt's keyboard events are.
+void sendlost(std::function<wl_surface*()> target);
+
+// The program is about to destroy `surface`; where Qt has the keyboard on
+// it, it has it on none once it has gone.
+void destroying(wl_surface* surface);
+
+} // namespace ui::platform::waylandkeys
