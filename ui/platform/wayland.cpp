@@ -63,14 +63,16 @@ public:
         waylandkeys::sendlost([this] { return keyboard_ ? surfaceof(*keyboard_) : nullptr; });
     }
     ~Wayland() override {
+        // The relay lasts as long as the program; the keyboard it was told
+        // of goes with this.
         waylandkeys::sendlost(nullptr);
     }
 
     void requestkeyboard(QWidget&) override {}
-    // The compositor gives the keyboard back itself, a moment after a
-    // window closes; the keys it sends the closed window meanwhile go to
-    // this one (waylandkeys.h).
     void takekeyboard(QWidget& window) override {
+        // The compositor gives the keyboard back itself, a moment after a
+        // window closes; the keys it sends the closed window meanwhile go
+        // to this one (waylandkeys.h).
         keyboard_ = &window;
     }
     bool windowsgowithprogram() const override {
