@@ -12,14 +12,12 @@ import os
 import socket
 import threading
 
+from desktop import Failure
+
 # Enough for any message libwayland writes at once, and for the file
 # descriptors it passes with them (a keymap, a buffer's memory).
 CHUNK = 1 << 16
 MAX_FDS = 28
-
-
-class Failure(Exception):
-    pass
 
 
 class WaylandHold:
