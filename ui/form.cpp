@@ -115,8 +115,11 @@ bool Form::takekey(const QKeyEvent& key) {
 bool Form::accesskey(const QKeyEvent& key) {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !key.key())
         return false;
+    const int letter = accessletter(key, session_.windowsystem());
+    if (!letter)
+        return false;
     for (Button* b : findChildren<Button*>())
-        if (b->window() == this && b->accesskey() == key.key()) {
+        if (b->window() == this && b->accesskey() == letter) {
             b->press(Qt::ShortcutFocusReason);
             return true;
         }

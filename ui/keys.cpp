@@ -1,8 +1,37 @@
 #include "ui/keys.h"
 
+#include "ui/platform/windowsystem.h"
+
 #include <QKeyEvent>
+#include <QtGui/private/qkeymapper_p.h>
 
 namespace ui {
+
+namespace {
+
+// Qt 6.4 gives the keys as numbers, later versions as key combinations.
+int combined(int key) {
+    return key;
+}
+[[maybe_unused]] int combined(QKeyCombination key) {
+    return key.toCombined();
+}
+
+bool isaccessletter(int key) {
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+// A letter of a script other than Latin: a key whose place on a US keyboard
+// may stand in for it. Not a Latin layout's other keys (AZERTY's comma sits
+// where a US keyboard has M).
+bool isforeignletter(int key) {
+    if (key <= 0 || key > 0x10ffff)
+        return false;
+    const auto c = static_cast<char32_t>(key);
+    return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
+}
+
+} // namespace
 
 QString typedtext(const QKeyEvent& event) {
     const auto mods = event.modifiers();
@@ -32,6 +61,24 @@ QString typedtext(const QKeyEvent& event) {
         return {};
     }
     return event.text();
+}
+
+int accessletter(const QList<int>& candidates, int place) {
+    for (int candidate : candidates)
+        if (const int key = candidate & ~Qt::KeyboardModifierMask; isaccessletter(key))
+            return key;
+    return place;
+}
+
+int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows) {
+    // Qt's shortcut matching asks its platform the same: the key itself,
+    // then what else it may stand for (Qt 6.4 wants the event non-const,
+    // and reads it only).
+    QList<int> candidates{event.keyCombination().toCombined()};
+    for (auto key : QKeyMapper::possibleKeys(const_cast<QKeyEvent*>(&event)))
+        candidates << combined(key);
+    const int place = isforeignletter(event.key()) ? windows.usletterat(event.nativeScanCode()) : 0;
+    return accessletter(candidates, place);
 }
 
 } // namespace ui

@@ -1,15 +1,34 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QKeyEvent;
 
 namespace ui {
 
+namespace platform {
+class WindowSystem;
+}
+
 // The characters a key press types, as UTF-16 units, in the sense of a
 // window's character event: printable text, Space, Enter (13), Backspace (8),
 // Esc (27) and Ctrl+letter (1 to 26). Tab only moves the focus, Alt+letter
 // is an access key, and arrow, function and modifier keys type nothing.
 QString typedtext(const QKeyEvent& event);
+
+// The letter an access key typed as `event` stands for (Qt::Key_A to
+// Qt::Key_Z, Qt::Key_0 to Qt::Key_9), or 0. A player whose layout has no
+// Latin letters still reaches "&Delete" by Alt and the D key, as in any Qt
+// program: the letter the key types; else the Latin one that another layout
+// of the keyboard has on that key, as Qt's own mnemonics look it up; else,
+// for a letter of another script with no Latin layout beside it, the letter
+// `windows` says is at that key's place on a US keyboard, which is printed
+// beside the others on such keyboards.
+int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows);
+// The same from what a key stands for: `candidates`, Qt's keys with
+// modifiers, best first; `place`, the letter at the key's place where that
+// may stand in, or 0.
+int accessletter(const QList<int>& candidates, int place);
 
 } // namespace ui

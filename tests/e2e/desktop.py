@@ -251,9 +251,12 @@ class Desktop:
     def pixels(self, window, x, y, w, h):
         raise Failure(f"no pixels to read on {self.wm}")
 
-    def __init__(self, wm, accessibility=True):
+    def __init__(self, wm, accessibility=True, layout=None):
         self.wm = wm
         self.accessibility = accessibility
+        # The keyboard's layouts, as setxkbmap takes them ("ru,us": the
+        # first group active); None for a US keyboard.
+        self.layout = layout
         # What else to say when a check fails (what a screen reader said).
         self.diagnostics = [self._games_ended_badly]
         self.game_binary = None
@@ -1014,10 +1017,10 @@ class WaylandDesktop(Desktop):
     def type(self, text, delay_ms=30):
         self.keys(*("space" if c == " " else c for c in text), delay_ms=delay_ms)
 
-    def _start_keyboard(self, protocol, socket):
+    def _start_keyboard(self, protocol, socket, *layout):
         """The keyboard of wayland_keys.py, on the compositor's socket."""
         self.keyboard_helper = self.spawn(
-            [sys.executable, os.path.join(HERE, "wayland_keys.py"), protocol, socket],
+            [sys.executable, os.path.join(HERE, "wayland_keys.py"), protocol, socket, *layout],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         ready = self.keyboard_helper.stdout.readline().strip()
         if ready != "ready":
@@ -1050,6 +1053,10 @@ class MutterDesktop(WaylandDesktop):
 
     def _start_compositor(self):
         need("mutter")
+        if self.layout:
+            # A bare mutter keeps the keymap it starts with; GNOME Shell,
+            # which cannot run here, is what sets the player's layouts.
+            skip(f"no keyboard layout but a US one on a bare mutter ({self.layout} asked)")
         from gi.repository import Gio
         self._spawn_compositor(["mutter", "--wayland", "--headless", "--no-x11",
                                 "--virtual-monitor", "1280x1024", "--wayland-display",
@@ -1110,6 +1117,10 @@ class KwinDesktop(WaylandDesktop):
         # program's path, 6 otherwise); this one is the test's own, so it
         # lets any of its clients have it. The game binds none of the
         # interfaces this opens.
+        if self.layout:  # as Plasma's keyboard settings write it
+            os.makedirs(os.path.join(self.workdir, "config"), exist_ok=True)
+            with open(os.path.join(self.workdir, "config", "kxkbrc"), "w") as f:
+                f.write(f"[Layout]\nLayoutList={self.layout}\nUse=true\n")
         socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
                                          "--socket", "wayland-tarvik"],
                                         KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
@@ -1184,7 +1195,7 @@ class SwayDesktop(WaylandDesktop):
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")),
             None))
         self.env["WAYLAND_DISPLAY"] = socket
-        self._start_keyboard("virtual", socket)
+        self._start_keyboard("virtual", socket, *([self.layout] if self.layout else []))
 
     def swaymsg(self, *args):
         return self.run(["swaymsg", "-s", self.ipc, *args])
@@ -1461,15 +1472,18 @@ WAYLAND_DESKTOPS = {"sway": SwayDesktop, "mutter_wayland": MutterDesktop,
                     "kwin_wayland": KwinDesktop}
 
 
-def make(wm):
+def make(wm, layout=None):
     """The desktop to test on: an X11 window manager's (or none), or a
-    Wayland compositor's (WAYLAND_DESKTOPS)."""
-    return WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else X11Desktop(wm)
+    Wayland compositor's (WAYLAND_DESKTOPS), with a keyboard of `layout`."""
+    desktop = WAYLAND_DESKTOPS[wm]() if wm in WAYLAND_DESKTOPS else X11Desktop(wm)
+    desktop.layout = layout
+    return desktop
 
 
 def run_checks(checks, arguments=(), setup=None, wm="openbox"):
     """What a script's main does: reads GAME, the named `arguments` and
-    --wm NAME (`wm` if not given) from its command line, makes that desktop,
+    --wm NAME (`wm` if not given) and --layout LAYOUTS (a US keyboard if
+    not given) from its command line, makes that desktop,
     and runs each check as check(desktop, *setup(desktop), GAME,
     *arguments), then exits with their verdict. `setup` starts what the
     checks share (Orca). `checks` may also be a function of the desktop
@@ -1480,8 +1494,9 @@ def run_checks(checks, arguments=(), setup=None, wm="openbox"):
     for name in arguments:
         parser.add_argument(name)
     parser.add_argument("--wm", default=wm)
+    parser.add_argument("--layout")
     args = parser.parse_args()
-    with make(args.wm) as desktop:
+    with make(args.wm, args.layout) as desktop:
         shared = setup(desktop) if setup else ()
         results = Checks(desktop)
         # TARVIK_CHECKS=name,name runs those alone, to replay one.

@@ -10,7 +10,10 @@ between, and Qt marks its window inactive each time it goes.
 
 Run by the harness (desktop.py) as a program of its own.
 
-Usage: wayland_keys.py kwin|virtual SOCKET
+Usage: wayland_keys.py kwin|virtual SOCKET [LAYOUTS]
+
+LAYOUTS, as setxkbmap takes them ("ru,us"), give the virtual keyboard its
+keymap, the first group active; a US one if not given.
 """
 
 import itertools
@@ -21,16 +24,22 @@ import time
 
 FAKE_INPUT = "org_kde_kwin_fake_input"
 VIRTUAL_KEYBOARD = "zwp_virtual_keyboard_manager_v1"
-# A US keyboard, as a compositor's own would be set up (pc105, us): the
-# compositor resolves these from its own copy of the layouts.
 # The keymap's modifier masks of Shift, Control and Alt, by Linux key code.
 MODIFIERS = {42: 1, 29: 4, 56: 8}
-KEYMAP = """xkb_keymap {
-    xkb_keycodes { include "evdev+aliases(qwerty)" };
-    xkb_types { include "complete" };
-    xkb_compat { include "complete" };
-    xkb_symbols { include "pc+us+inet(evdev)" };
-};
+
+
+def keymap(layouts="us"):
+    """A keyboard as a compositor's own would be set up (pc105): the
+    compositor resolves this from its own copy of the layouts. Each layout
+    after the first is a group of its own, as setxkbmap makes them."""
+    groups = "+".join(name if i == 0 else f"{name}:{i + 1}"
+                      for i, name in enumerate(layouts.split(",")))
+    return f"""xkb_keymap {{
+    xkb_keycodes {{ include "evdev+aliases(qwerty)" }};
+    xkb_types {{ include "complete" }};
+    xkb_compat {{ include "complete" }};
+    xkb_symbols {{ include "pc+{groups}+inet(evdev)" }};
+}};
 """
 
 
@@ -130,17 +139,17 @@ def kwin(path):
     return wire, lambda code, down: wire.send(fake, 10, Wire.uint(code) + Wire.uint(down))
 
 
-def virtual(path):
+def virtual(path, layouts="us"):
     """A sender of one key to a virtual keyboard on the compositor's seat."""
     wire = connect(path, VIRTUAL_KEYBOARD)
     seat = wire.bind("wl_seat", 1)
     manager = wire.bind(VIRTUAL_KEYBOARD, 1)
     keyboard = next(wire.ids)
     wire.send(manager, 0, Wire.uint(seat) + Wire.uint(keyboard))  # create_virtual_keyboard
-    keymap = KEYMAP.encode() + b"\0"
+    text = keymap(layouts).encode() + b"\0"
     fd = os.memfd_create("keymap")
-    os.write(fd, keymap)
-    wire.send(keyboard, 0, Wire.uint(1) + Wire.uint(len(keymap)), fds=[fd])  # keymap, XKB v1
+    os.write(fd, text)
+    wire.send(keyboard, 0, Wire.uint(1) + Wire.uint(len(text)), fds=[fd])  # keymap, XKB v1
     os.close(fd)
     wire.roundtrip()
     start = time.monotonic()
@@ -159,8 +168,8 @@ def virtual(path):
 
 
 def main():
-    protocol, path = sys.argv[1:3]
-    wire, key = {"kwin": kwin, "virtual": virtual}[protocol](path)
+    protocol, path, *layouts = sys.argv[1:]
+    wire, key = {"kwin": kwin, "virtual": virtual}[protocol](path, *layouts)
     print("ready", flush=True)
     for line in sys.stdin:
         code, down = map(int, line.split())

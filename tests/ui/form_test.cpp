@@ -2,10 +2,12 @@
 // characters, buttons and Enter, Esc and the cancel button, focus order.
 #include "ui/form.h"
 #include "ui/keys.h"
+#include "ui/platform/keyplaces.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <qpa/qwindowsysteminterface.h>
 #include <QPushButton>
 #include <QtTest>
 
@@ -29,9 +31,17 @@ std::vector<Control> probecontrols() {
     };
 }
 
+// A window system that numbers keys by their place, as X11's and Wayland's
+// do, on the offscreen platform.
+struct KeysByPlace : platform::WindowSystem {
+    int usletterat(quint32 scancode) const override { return platform::usletteratxkb(scancode); }
+};
+
 struct Probe {
-    Probe()
-        : form(session, testwindow, probecontrols()) {
+    explicit Probe(
+        std::unique_ptr<platform::WindowSystem> windows = platform::WindowSystem::plain())
+        : session(std::move(windows))
+        , form(session, testwindow, probecontrols()) {
         form.setKeyPreview([this](char16_t c) {
             seen += QChar(c);
             clicksatpreview = clicks;
@@ -60,6 +70,9 @@ private slots:
     void enterAndSpaceClickTheFocusedButtonEscTheCancelButton();
     void focusFollowsTabIndexAndWrapsAround();
     void accessKeysClickTheirButtons();
+    void accessKeysUnderEveryLayout_data();
+    void accessKeysUnderEveryLayout();
+    void accessLetterFromWhatAKeyStandsFor();
 };
 
 // Controls side by side in twips stay side by side in pixels: no gap and
@@ -196,6 +209,71 @@ void FormTest::accessKeysClickTheirButtons() {
     QTRY_COMPARE(p.clicked, QString("nested"));
     QCOMPARE(p.seen, QString()); // access keys are not typed characters
     QCOMPARE(p.form.control<QPushButton>("first")->accessibleName(), QString("First"));
+}
+
+// Key codes as X11 and Wayland give them: the kernel's, plus 8.
+constexpr quint32 placeofD = 32 + 8, placeofF = 33 + 8, placeofN = 49 + 8, placeofM = 50 + 8,
+                  placeofbracket = 26 + 8;
+
+void FormTest::accessKeysUnderEveryLayout_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("scancode");
+    QTest::addColumn<bool>("byplace"); // the window system numbers keys by place
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("latin") << int(Qt::Key_F) << "f" << placeofF << true << "first";
+    // Dvorak and the like: the letter typed counts, not where the key is.
+    QTest::newRow("latin, elsewhere") << int(Qt::Key_F) << "f" << placeofD << true << "first";
+    QTest::newRow("russian alone") << 0x410 << QStringLiteral("а") << placeofF << true << "first";
+    QTest::newRow("greek alone") << 0x39d << QStringLiteral("ν") << placeofN << true << "nested";
+    QTest::newRow("russian, places unknown")
+        << 0x410 << QStringLiteral("а") << placeofF << false << "";
+    // A Russian letter whose key has no Latin letter on a US keyboard.
+    QTest::newRow("russian off the letters")
+        << 0x425 << QStringLiteral("х") << placeofbracket << true << "";
+    // AZERTY types a comma where a US keyboard has M: a Latin layout's own
+    // keys stand for what they type.
+    QTest::newRow("azerty comma") << int(Qt::Key_Comma) << "," << placeofM << true << "";
+}
+
+// Alt with a key as the window system hands it over, on every layout.
+void FormTest::accessKeysUnderEveryLayout() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(quint32, scancode);
+    QFETCH(bool, byplace);
+    QFETCH(QString, clicked);
+    Probe p(byplace ? std::make_unique<KeysByPlace>() : platform::WindowSystem::plain());
+    p.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleExtendedKeyEvent(p.form.windowHandle(), type, key,
+                                                       Qt::AltModifier, scancode, 0, 0, text);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCOMPARE(p.clicked, clicked);
+    QCOMPARE(p.clicks, clicked.isEmpty() ? 0 : 1);
+    QCOMPARE(p.seen, QString());
+}
+
+// What Qt says a key may stand for, best first, as a keyboard with a
+// Russian layout and a Latin one beside it gives it.
+void FormTest::accessLetterFromWhatAKeyStandsFor() {
+    const int alt = Qt::AltModifier, ve = 0x412;
+    struct Case {
+        const char* what;
+        QList<int> candidates;
+        int place, letter;
+    };
+    const Case cases[] = {
+        {"the latin layout's letter", {alt | ve, alt | Qt::Key_D}, 0, Qt::Key_D},
+        {"before the place", {alt | ve, alt | Qt::Key_D}, Qt::Key_G, Qt::Key_D},
+        {"the place with no latin layout", {alt | ve}, Qt::Key_D, Qt::Key_D},
+        {"the key's own first", {alt | Qt::Key_E, alt | Qt::Key_D}, 0, Qt::Key_E},
+        {"a digit", {alt | Qt::Key_4}, 0, Qt::Key_4},
+        {"nothing", {alt | ve, alt | Qt::Key_Comma}, 0, 0},
+    };
+    for (const Case& c : cases)
+        QVERIFY2(accessletter(c.candidates, c.place) == c.letter, c.what);
 }
 
 QTEST_MAIN(FormTest)

@@ -1,3 +1,4 @@
+#include "ui/platform/keyplaces.h"
 #include "ui/platform/waylandframes.h"
 #include "ui/platform/waylandkeys.h"
 #include "ui/platform/windowsystem.h"
@@ -74,6 +75,9 @@ public:
         // window closes; the keys it sends the closed window meanwhile go
         // to this one (waylandkeys.h).
         keyboard_ = &window;
+    }
+    int usletterat(quint32 scancode) const override {
+        return usletteratxkb(scancode);
     }
     bool windowsgowithprogram() const override {
         // Qt is not torn down, below.

@@ -50,6 +50,10 @@ bool WindowSystem::windowsgowithprogram() const {
     return false;
 }
 
+int WindowSystem::usletterat(quint32) const {
+    return 0;
+}
+
 #if !defined(Q_OS_LINUX)
 // Qt's own services are all there is where X11 and Wayland are not.
 std::unique_ptr<WindowSystem> WindowSystem::x11() {

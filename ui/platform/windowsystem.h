@@ -6,6 +6,8 @@
 // test may give the session another.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 
@@ -73,6 +75,11 @@ public:
     // window system's client cannot be torn down safely, the program ends
     // here, before Qt is.
     virtual void leftloop(int status);
+
+    // The letter at the place of the key with native scan code `scancode`
+    // on a US keyboard (Qt::Key_A to Qt::Key_Z), or 0: another key, or a
+    // window system that does not number keys by their place.
+    virtual int usletterat(quint32 scancode) const;
 
     // Whether the windows stay on the screen until the program has gone,
     // where taking them off would only race the window system's client.

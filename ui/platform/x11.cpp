@@ -1,3 +1,4 @@
+#include "ui/platform/keyplaces.h"
 #include "ui/platform/windowsystem.h"
 
 #include <QAbstractNativeEventFilter>
@@ -185,6 +186,7 @@ public:
     }
 
     void requestkeyboard(QWidget& window) override { window.activateWindow(); }
+    int usletterat(quint32 scancode) const override { return usletteratxkb(scancode); }
 
     void takekeyboard(QWidget& window) override {
         if (!c_)
