@@ -44,13 +44,45 @@ def starts_natively_and_quietly(desktop, binary, app_id, *_):
     expect("stderr", game.stderr(), "")
 
 
+# The surface a request names is the one last made with that id: a surface
+# destroyed gives its id back (delete_id), and libwayland hands a freed id
+# to the next object made, so two dialogs one after the other may well
+# share an id, never the line that made them.
+MADE = re.compile(TRACED.format("wl_compositor", r"create_surface\(new id wl_surface[@#](\d+)\)"))
+SHELLED = re.compile(TRACED.format("xdg_wm_base", r"get_xdg_surface\(new id xdg_surface[@#]\d+, "
+                                                  r"wl_surface[@#](\d+)\)"))
+ACTIVATED = re.compile(TRACED.format("xdg_activation_v1", r'activate\(".*?", wl_surface[@#](\d+)\)'))
+
+
 def activations(trace):
     """The surfaces the program asked the compositor to activate, in order,
-    and the surface of its first window (the board)."""
-    board = re.search(TRACED.format("xdg_wm_base", r"get_xdg_surface\(new id xdg_surface[@#]\d+, "
-                                    r"wl_surface[@#](\d+)\)"), trace)
-    return (re.findall(TRACED.format("xdg_activation_v1", r'activate\(".*?", wl_surface[@#](\d+)\)'),
-                       trace), board.group(1) if board else None)
+    and the surface of its first window (the board), each as its id and
+    the trace's line that made it (None if no line did)."""
+    made = {}
+    activated, board = [], None
+    for number, line in enumerate(trace.splitlines(), 1):
+        if m := MADE.search(line):
+            made[m.group(1)] = number
+        elif m := SHELLED.search(line):
+            if board is None:
+                board = (m.group(1), made.get(m.group(1)))
+        elif m := ACTIVATED.search(line):
+            activated.append((m.group(1), made.get(m.group(1))))
+    return activated, board
+
+
+def unwanted_activations(trace):
+    """What the trace shows the program asking to activate beyond one
+    request for each dialog shown, said for a failure; None if nothing."""
+    activated, board = activations(trace)
+    if board is None:
+        return "no board surface in the trace"
+    if board in activated or len(activated) != len(set(activated)) or len(activated) > 2:
+        def named(surface):
+            return f"{surface[0]} (made on line {surface[1]})"
+        return (f"activation requests for surfaces {', '.join(map(named, activated))} "
+                f"(the board's is {named(board)}); wanted at most one for each dialog shown")
+    return None
 
 
 def the_focus_is_left_to_the_compositor(desktop, binary, app_id, *_):
@@ -74,12 +106,8 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id, *_):
         expect("activation requests", re.findall(
             TRACED.format("xdg_activation_v1", r"(?:get_activation_token|activate)\("), trace), [])
         return
-    activated, board = activations(trace)
-    if board is None:
-        raise Failure("no board surface in the trace")
-    if board in activated or len(activated) != len(set(activated)) or len(activated) > 2:
-        raise Failure(f"activation requests for surfaces {activated} (the board's is {board}); "
-                      "wanted at most one for each dialog shown")
+    if fault := unwanted_activations(trace):
+        raise Failure(fault)
 
 
 def the_compositor_sees_the_app_id_and_no_about_title(desktop, binary, app_id, *_):
