@@ -469,6 +469,13 @@ class X11Desktop(Desktop):
         finally:
             x.XCloseDisplay(display)
 
+    def start_game(self, *args, **kwargs):
+        # The X server gives a new client the lowest free slot, and with it
+        # the window ids of the client that had it last: the next game's
+        # board has the last one's id and is not on the screen yet.
+        self.shown.clear()
+        return super().start_game(*args, **kwargs)
+
     def ewmh(self):
         return WINDOW_MANAGERS[self.wm][1]
 
