@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 
 // Qt 6.4 gives the keys as numbers, later versions as key combinations.
-int combined(int key) {
+[[maybe_unused]] int combined(int key) {
     return key;
 }
 [[maybe_unused]] int combined(QKeyCombination key) {
