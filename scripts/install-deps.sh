@@ -32,6 +32,8 @@ testonly=(
   fonts-dejavu-core
   # tests of the real binary on a real X server, and screenshots
   xvfb xauth xdotool x11-utils imagemagick wmctrl
+  # ... with a player's keyboard layout (setxkbmap, xkbcomp to read it back)
+  x11-xkb-utils
   # ... under the window managers of the common desktops, and others
   openbox xfwm4 kwin-x11 mutter twm icewm dbus-daemon dbus-bin
   # ... and on native Wayland: headless compositors (sway, GNOME's mutter,

@@ -121,7 +121,18 @@ def _xlib():
     x.XGetSelectionOwner.restype = ctypes.c_ulong
     x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                   ctypes.POINTER(ctypes.c_int)]
     return x
+
+
+@functools.cache
+def _xtest():
+    """libXtst, for keys pressed by key code (xdotool's come by key name)."""
+    t = ctypes.CDLL("libXtst.so.6")
+    t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    return t
 
 
 class CommandFailed(Failure):
@@ -393,6 +404,84 @@ class X11Desktop(Desktop):
         super().__init__(wm, accessibility)
         # The windows seen on the screen as they draw themselves.
         self.shown = set()
+        # The harness's own connection to the X server, once it needs one.
+        self.display = None
+
+    def close(self):
+        # Closed while the server is still there: Xlib ends the process
+        # over a connection whose server has gone.
+        if self.display:
+            _xlib().XCloseDisplay(self.display)
+            self.display = None
+        super().close()
+
+    def _connection(self):
+        if not self.display:
+            self.display = _xlib().XOpenDisplay(self.env["DISPLAY"].encode())
+            if not self.display:
+                raise Failure(f"the X server {self.env['DISPLAY']} takes no connection")
+        return self.display
+
+    def set_layout(self, layout, timeout=10):
+        """The keyboard layout a player has set, as setxkbmap's -layout names
+        it: "ru,us" a Russian first group, the one in use, and a Latin
+        second; "gr,us" Greek and Latin; "ru" Russian alone. Waits until the
+        server's keymap has it.
+
+        Xvfb, like any X server started without -noreset, resets when its
+        last client closes, and the reset loads the default keymap again:
+        on a display with no other client (no window manager, no game yet)
+        the layout lasted only while setxkbmap ran. The harness's own
+        connection, opened here and kept until the desktop closes, is such
+        a client."""
+        self._connection()
+        planned = self.run(["setxkbmap", "-layout", layout, "-print"]).stdout
+        m = re.search(r'xkb_symbols\s*\{\s*include\s*"([^"]+)"', planned)
+        if not m:
+            raise Failure(f"setxkbmap planned no symbols for {layout}: {planned}")
+        wanted = m.group(1)
+        self.run(["setxkbmap", "-layout", layout])
+        seen = {}
+
+        def taken():
+            seen.update(self.keymap())
+            return seen["symbols"] == wanted and len(seen["groups"]) == len(layout.split(","))
+        try:
+            wait_for(f"the layout {layout}", taken, timeout=timeout)
+        except Failure:
+            raise Failure(f"the layout {layout} did not take: the server's keymap has symbols "
+                          f"{seen.get('symbols')!r}, wanted {wanted!r}, and groups "
+                          f"{seen.get('groups')}") from None
+
+    def keymap(self):
+        """The server's keymap as xkbcomp reads it back: its symbols (the
+        rules' "pc+ru+us:2+inet(evdev)") and its groups' names."""
+        dump = self.run(["xkbcomp", "-w0", self.env["DISPLAY"], "-"]).stdout
+        symbols = re.search(r'xkb_symbols\s+"([^"]*)"', dump)
+        return {"symbols": symbols and symbols.group(1),
+                "groups": re.findall(r'name\[group\d+\]\s*=\s*"([^"]*)"', dump)}
+
+    def key_codes(self, *chords, delay_ms=30):
+        """Keys pressed by the X key codes of the physical keys, so each gives
+        what the layout has there: keys() names a key by what it types, and
+        xdotool, finding no key for the name in a Russian layout, types it
+        on a spare key code it maps for the moment. Each chord is held
+        together, in order, "64+42" the left Alt with the G key (X's codes
+        are evdev's plus 8: 42 the G key, 40 the D key, 9 Escape)."""
+        x, display = _xlib(), self._connection()
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        for chord in chords:
+            codes = [int(c) for c in str(chord).split("+")]
+            # A code out of range is an X error, which Xlib ends the process over.
+            if not all(low.value <= c <= high.value for c in codes):
+                raise Failure(f"key codes {chord}: the server's are {low.value} to {high.value}")
+            for code in codes:
+                _xtest().XTestFakeKeyEvent(display, code, True, 0)
+            for code in reversed(codes):
+                _xtest().XTestFakeKeyEvent(display, code, False, 0)
+            x.XSync(display, False)
+            time.sleep(delay_ms / 1000)
 
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
