@@ -494,6 +494,8 @@ class X11Desktop(Desktop):
         if "DBUS_SESSION_BUS_ADDRESS" in self.env:
             self.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"])
         self._start_wm()
+        if self.layout:
+            self.set_layout(self.layout)
         self._start_accessibility()
 
     def _start_wm(self):
@@ -599,13 +601,22 @@ class X11Desktop(Desktop):
             raise Failure(f"{e}; the game's windows by map state: {states}, the board {game.board_id}")
 
     # Input, as from a keyboard: XTEST, to whichever window has the focus.
+    # Under a layout of the test's, each key by its place on a US keyboard,
+    # as on Wayland: "alt+d" is Alt with the key that has D there.
     def type(self, text, delay_ms=30):
+        if self.layout:
+            self.keys(*("space" if c == " " else c for c in text), delay_ms=delay_ms)
+            return
         self.run(["xdotool", "type", "--delay", str(delay_ms), text])
 
     # One command for a whole sequence, so the keys come exactly delay_ms
     # apart ("5", "alt+d", "Escape": digits are key names too). xdotool's
     # command chaining would read a "type" after "key" as more keys.
     def keys(self, *keys, delay_ms=30):
+        if self.layout:
+            self.key_codes(*("+".join(str(keycode(name) + 8) for name in key.split("+"))
+                             for key in keys), delay_ms=delay_ms)
+            return
         self.run(["xdotool", "key", "--clearmodifiers", "--delay", str(delay_ms), *keys])
 
     def size(self, window):
@@ -1124,9 +1135,7 @@ class WaylandDesktop(Desktop):
                           f"{ready or self.keyboard_helper.stdout.read()!r}")
 
     def _key(self, name, down):
-        code = KEYCODES.get(name if len(name) > 1 else name.lower())
-        if code is None:
-            raise Failure(f"no key code for {name!r}")
+        code = keycode(name)
         self.keyboard_helper.stdin.write(f"{code} {int(down)}\n")
         self.keyboard_helper.stdin.flush()
         answer = self.keyboard_helper.stdout.readline().strip()
@@ -1192,6 +1201,14 @@ KEYCODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "
             **{d: 2 + i for i, d in enumerate("1234567890")},
             **{c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
                for code, c in enumerate(row, first)}}
+
+
+def keycode(name):
+    """The Linux key code of a key the tests name."""
+    code = KEYCODES.get(name if len(name) > 1 else name.lower())
+    if code is None:
+        raise Failure(f"no key code for {name!r}")
+    return code
 
 
 class KwinDesktop(WaylandDesktop):
