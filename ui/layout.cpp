@@ -4,10 +4,10 @@
 #include "ui/button.h"
 #include "ui/fittext.h"
 #include "ui/fonts.h"
+#include "ui/frame.h"
 #include "ui/scale.h"
 
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +66,7 @@ QWidget* make(const Control& c, QWidget* parent, const Scale& scale) {
         return button;
     }
     case Kind::frame:
-        return new QGroupBox(c.caption, parent);
+        return new Frame(c.caption, parent);
     case Kind::picturebox: {
         auto* box = new QFrame(parent);
         box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

@@ -2,11 +2,15 @@
 // is its 96 DPI geometry times DPI / 96, and every label's text fits its
 // box in the face actually used. Run once at 96 DPI to write the reference
 // (TARVIK_GEOMETRY_OUT), then at other DPIs to compare (TARVIK_GEOMETRY_IN).
+// And at each DPI, under every style installed, a frame's caption is whole.
 #include "tests/support/boardfixture.h"
 #include "ui/dialogs/dialogs.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 using ui::test::BoardFixture;
 using ui::test::described;
@@ -16,6 +20,7 @@ class DpiTest : public QObject {
     Q_OBJECT
 private slots:
     void everyControlScalesAndEveryTextFits();
+    void theHistorysCaptionIsWholeUnderEveryStyle();
 };
 
 namespace {
@@ -104,6 +109,46 @@ void DpiTest::everyControlScalesAndEveryTextFits() {
         ++compared;
     }
     QCOMPARE(compared, geometry.size());
+}
+
+// The pixels the caption "Display" puts on its frame must lie clear of the
+// history's box inside it, which is drawn over whatever it covers; some
+// styles (KDE's Breeze) set the caption inside the frame, under the box.
+void DpiTest::theHistorysCaptionIsWholeUnderEveryStyle() {
+    const QString before = QApplication::style()->name();
+    for (const QString& name : QStyleFactory::keys()) {
+        QApplication::setStyle(name);
+        BoardFixture b;
+        auto* frame = b.window.control<QGroupBox>("Frame1");
+        QWidget* box = b.window.control("Picture1");
+        const QString caption = frame->title();
+        box->hide();
+        const QImage with = frame->grab().toImage();
+        frame->setTitle(QString());
+        const QImage without = frame->grab().toImage();
+        frame->setTitle(caption);
+        box->show();
+        QRect ink;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        const qreal dpr = with.devicePixelRatio();
+        const QRect under(box->geometry().topLeft() * dpr, box->geometry().size() * dpr);
+        QVERIFY2(!ink.isEmpty(), qPrintable(name + ": no caption drawn"));
+        QVERIFY2(!ink.intersects(under) && with.rect().contains(ink),
+                 qPrintable(QString("%1: the caption's pixels %2,%3 %4x%5, the box %6,%7 %8x%9")
+                                .arg(name)
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(under.x())
+                                .arg(under.y())
+                                .arg(under.width())
+                                .arg(under.height())));
+    }
+    QApplication::setStyle(before);
 }
 
 QTEST_MAIN(DpiTest)
