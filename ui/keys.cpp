@@ -21,14 +21,13 @@ bool isaccessletter(int key) {
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
 
-// A letter of a script other than Latin: a key whose place on a US keyboard
-// may stand in for it. Not a Latin layout's other keys (AZERTY's comma sits
-// where a US keyboard has M).
-bool isforeignletter(int key) {
-    if (key <= 0 || key > 0x10ffff)
+// A letter, or a vowel sign, of a script other than Latin: a key whose
+// place on a US keyboard may stand in for it.
+bool isforeign(int key) {
+    if (key <= 0xff || key > 0x10ffff)
         return false;
     const auto c = static_cast<char32_t>(key);
-    return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
+    return (QChar::isLetter(c) || QChar::isMark(c)) && QChar::script(c) != QChar::Script_Latin;
 }
 
 } // namespace
@@ -64,10 +63,16 @@ QString typedtext(const QKeyEvent& event) {
 }
 
 int accessletter(const QList<int>& candidates, int place) {
-    for (int candidate : candidates)
-        if (const int key = candidate & ~Qt::KeyboardModifierMask; isaccessletter(key))
+    bool latinlayout = false;
+    for (int candidate : candidates) {
+        const int key = candidate & ~Qt::KeyboardModifierMask;
+        if (isaccessletter(key))
             return key;
-    return place;
+        // A Latin layout has something else on this key (AZERTY's comma,
+        // Dvorak's full stop): it stands for that, and for no letter.
+        latinlayout = latinlayout || (key > 0 && key <= 0xff);
+    }
+    return latinlayout ? 0 : place;
 }
 
 int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows) {
@@ -77,7 +82,7 @@ int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows) 
     QList<int> candidates{event.keyCombination().toCombined()};
     for (auto key : QKeyMapper::possibleKeys(const_cast<QKeyEvent*>(&event)))
         candidates << combined(key);
-    const int place = isforeignletter(event.key()) ? windows.usletterat(event.nativeScanCode()) : 0;
+    const int place = isforeign(event.key()) ? windows.usletterat(event.nativeScanCode()) : 0;
     return accessletter(candidates, place);
 }
 

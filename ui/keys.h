@@ -22,13 +22,13 @@ QString typedtext(const QKeyEvent& event);
 // Latin letters still reaches "&Delete" by Alt and the D key, as in any Qt
 // program: the letter the key types; else the Latin one that another layout
 // of the keyboard has on that key, as Qt's own mnemonics look it up; else,
-// for a letter of another script with no Latin layout beside it, the letter
-// `windows` says is at that key's place on a US keyboard, which is printed
-// beside the others on such keyboards.
+// for a letter or vowel sign of another script with no Latin layout beside
+// it, the letter `windows` says is at that key's place on a US keyboard,
+// which is printed beside the others on such keyboards.
 int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows);
 // The same from what a key stands for: `candidates`, Qt's keys with
 // modifiers, best first; `place`, the letter at the key's place where that
-// may stand in, or 0.
+// may stand in, or 0, taken only if no candidate is from a Latin layout.
 int accessletter(const QList<int>& candidates, int place);
 
 } // namespace ui

@@ -226,6 +226,9 @@ void FormTest::accessKeysUnderEveryLayout_data() {
     QTest::newRow("latin, elsewhere") << int(Qt::Key_F) << "f" << placeofD << true << "first";
     QTest::newRow("russian alone") << 0x410 << QStringLiteral("а") << placeofF << true << "first";
     QTest::newRow("greek alone") << 0x39d << QStringLiteral("ν") << placeofN << true << "nested";
+    // Hindi's keys in the places of letters type vowel signs as well.
+    QTest::newRow("hindi alone, a vowel sign")
+        << 0x93f << QStringLiteral("ि") << placeofF << true << "first";
     QTest::newRow("russian, places unknown")
         << 0x410 << QStringLiteral("а") << placeofF << false << "";
     // A Russian letter whose key has no Latin letter on a US keyboard.
@@ -269,6 +272,9 @@ void FormTest::accessLetterFromWhatAKeyStandsFor() {
         {"before the place", {alt | ve, alt | Qt::Key_D}, Qt::Key_G, Qt::Key_D},
         {"the place with no latin layout", {alt | ve}, Qt::Key_D, Qt::Key_D},
         {"the key's own first", {alt | Qt::Key_E, alt | Qt::Key_D}, 0, Qt::Key_E},
+        // Dvorak beside Russian: the key has a full stop there, not the
+        // letter of its place on a US keyboard.
+        {"not the place beside a latin layout", {alt | 0x423, alt | Qt::Key_Period}, Qt::Key_E, 0},
         {"a digit", {alt | Qt::Key_4}, 0, Qt::Key_4},
         {"nothing", {alt | ve, alt | Qt::Key_Comma}, 0, 0},
     };
