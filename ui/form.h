@@ -62,6 +62,8 @@ public:
     // Shows the window modal to the whole program, until it is unloaded and
     // the keyboard handed back to its owner.
     void showModal();
+    // Closes the window as the program's own act, at once (Session::unload).
+    void unload() { session_.unload(*this); }
     // Deletes the window once it has been unloaded and has gone for good
     // (the session says when).
     void retire() { session_.retire(this); }

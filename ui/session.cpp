@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -72,6 +73,14 @@ void Session::close(QWidget* window) {
         windowsystem_->takekeyboard(*owner);
     }
     deletewhenidle(window);
+}
+
+void Session::unload(QWidget& window) {
+    // Qt 6 closes a window of its own through the window system's interface,
+    // as a close from the window system: nothing in the event tells them
+    // apart.
+    const QScopedValueRollback own(unloading_, true);
+    window.close();
 }
 
 void Session::retire(QWidget* window) {
@@ -174,11 +183,17 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
         return ending_ || undermodal(receiver) || inclosed(receiver);
     // But a window manager closes the window it holds active, which may
     // still be a dialog closed a moment ago (Alt+F4 typed right after Esc):
-    // the player meant the window on top now.
+    // the player meant the window on top now. Its close is taken in its
+    // place after the keys typed before it, where the window system's
+    // client would hand it on ahead of them.
     case QEvent::Close:
+        if (!ending_ && !unloading_ && receiver->isWindowType() && windowof(receiver) &&
+            windowsystem_->requeueclose(*static_cast<QWindow*>(receiver)))
+            return true;
         if (!ending_ && receiver->isWindowType() && inclosed(receiver))
             if (const Window* to = keyboardwindow())
-                QMetaObject::invokeMethod(to->widget, &QWidget::close, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    to->widget, [this, top = to->widget] { unload(*top); }, Qt::QueuedConnection);
         return ending_ || undermodal(receiver) || inclosed(receiver);
     // A window under a modal one was made active or raised anyway (a click
     // on it, a window manager that keeps no dialog above its owner): the

@@ -54,6 +54,11 @@ public:
     // on its way to it. Closing the main window ends the program.
     void close(QWidget* window);
     void retire(QWidget* window);
+    // Closes `window` as the program's own act (a button's handler, a
+    // close sent on to the window on top): at once. The window system's
+    // closes act in their place among the input it sent, after the keys
+    // typed before them.
+    void unload(QWidget& window);
     // The modal window on top, if one is open.
     QWidget* modal() const;
     // Whether `widget` may not act now: a modal window other than its own
@@ -108,6 +113,7 @@ private:
     std::vector<QWidget*> modals_; // the newest last
     QWidget* main_ = nullptr;
     bool ending_ = false;
+    bool unloading_ = false;
     std::function<void(int)> end_;
     std::function<void(QWidget&)> answer_;
 };

@@ -83,7 +83,7 @@ BoardWindow::BoardWindow(Session& session, std::unique_ptr<game::RandomSource> r
     connect(control<QPushButton>("restart"), &QPushButton::clicked, this, &BoardWindow::restart);
     connect(control<QPushButton>("cmdinfo"), &QPushButton::clicked, this,
             [this] { showabout(*this); });
-    connect(control<QPushButton>("cmdend"), &QPushButton::clicked, this, &QWidget::close);
+    connect(control<QPushButton>("cmdend"), &QPushButton::clicked, this, &Form::unload);
     setKeyPreview([this](char16_t code) { typed(code); });
 
     board_.startup(seed);

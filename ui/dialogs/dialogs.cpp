@@ -72,8 +72,8 @@ void onclick(Form& form, const char* button, void (*action)(Form&)) {
                      [&form, action] { action(form); });
 }
 
-void unload(Form& form) {
-    form.close();
+void dismiss(Form& form) {
+    form.unload();
 }
 void end(Form& form) {
     form.session().end(0);
@@ -112,21 +112,21 @@ void fillanswer(Form& dialog, const Form& board, const char* heading, const char
 WinDialog::WinDialog(Form& board)
     : Form(board, winwindow, wincontrols) {
     describe(*this, {text(*this, "Label1")});
-    onclick(*this, "btnok", unload);
+    onclick(*this, "btnok", dismiss);
     onclick(*this, "btnexit", end);
 }
 
 LostDialog::LostDialog(Form& board)
     : Form(board, lostwindow, lostcontrols) {
     fillanswer(*this, board, "Label1", "Label3");
-    onclick(*this, "btnok", unload);
+    onclick(*this, "btnok", dismiss);
     onclick(*this, "btnend", end);
 }
 
 GiveUpDialog::GiveUpDialog(Form& board)
     : Form(board, gvupwindow, gvupcontrols) {
     fillanswer(*this, board, "Label1", "Label2");
-    onclick(*this, "Command1", unload);
+    onclick(*this, "Command1", dismiss);
     onclick(*this, "Command2", end);
 }
 
@@ -138,7 +138,7 @@ AboutBox::AboutBox(Form& board)
                      text(*this, "Label2"), text(*this, "Label1")});
     control(QStringLiteral("icon"))->setAccessibleName(tr("Tarvik icon"));
     control(QStringLiteral("Image1"))->setAccessibleName(tr("Tarvik Games logo"));
-    onclick(*this, "okbtn", unload);
+    onclick(*this, "okbtn", dismiss);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -173,9 +175,34 @@ public:
         return true;
     }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4's client closes a window as it reads the compositor's close
+    // (its xdg_toplevel listener calls QWindow::close), while the keys it
+    // read just before wait in Qt's queue of window-system events: Alt+F4
+    // typed right after the Esc that closes a dialog acted while the dialog
+    // was still open, and was ignored as input under it. Qt 6.8's client
+    // queues the close behind those keys. Here the close goes to the end of
+    // that queue, and acts once it comes round, the Esc done.
+    bool requeueclose(QWindow& window) override {
+        std::erase_if(requeued_, [](const QPointer<QWindow>& w) { return w.isNull(); });
+        if (std::erase(requeued_, &window))
+            return false;
+        if (!QWindowSystemInterface::windowSystemEventsQueued())
+            return false;
+        requeued_.emplace_back(&window);
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            &window);
+        return true;
+    }
+#endif
+
 private:
     bool endsprogram_;
     QPointer<QWidget> keyboard_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The windows whose close is on its way round the queue.
+    std::vector<QPointer<QWindow>> requeued_;
+#endif
 };
 
 } // namespace

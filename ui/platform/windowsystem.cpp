@@ -42,6 +42,10 @@ bool WindowSystem::hideclosed(QWidget&) {
     return false;
 }
 
+bool WindowSystem::requeueclose(QWindow&) {
+    return false;
+}
+
 void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
 
 void WindowSystem::leftloop(int) {}

@@ -13,6 +13,7 @@
 
 class QObject;
 class QWidget;
+class QWindow;
 
 namespace ui::platform {
 
@@ -64,6 +65,15 @@ public:
     // on itself. False to leave the window to Qt, which destroys the native
     // window as the close is done.
     virtual bool hideclosed(QWidget& window);
+
+    // Called with a close the window system sent `window`, before anything
+    // acts on it (the program's own closes never come here). Where the
+    // window system's client hands such a close on as it reads it, ahead of
+    // input it read before it and has only queued, the close is sent again
+    // behind that input, to act in its place: true then, and the close at
+    // hand is dropped. False to let it act now: it is in its place already,
+    // or it is the one sent again, come round.
+    virtual bool requeueclose(QWindow& window);
 
     // Calls `changed`, from the event loop, each time a window manager
     // takes the program's windows in or lets them go: one started,
