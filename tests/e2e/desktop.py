@@ -1288,6 +1288,9 @@ class SwayDesktop(WaylandDesktop):
         config = os.path.join(self.workdir, "sway.config")
         with open(config, "w") as f:
             f.write("output HEADLESS-1 resolution 1280x1024\n")
+            # Its close, typed in the order of the keys, as mutter's and
+            # KWin's Alt+F4 is (sway binds none of its own).
+            f.write("bindsym Mod1+F4 kill\n")
         os.chmod(self.workdir, 0o755)
         os.chmod(config, 0o644)
         argv = ["sway", "-c", config]

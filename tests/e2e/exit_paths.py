@@ -1,13 +1,15 @@
 """Every way out of the game ends the process with status 0: Alt+E, the
 Exit button, the window manager's close box, the give-up dialog's Exit and
 an outcome dialog's Exit after twenty guesses, both by Tab and Space,
-Alt+E after the About box closed by Esc, and on X11 the window manager's
-close (Alt+F4) typed right after that Esc.
+Alt+E after the About box closed by Esc, and the window manager's close
+(Alt+F4) typed right after that Esc: on X11 once the box has the keyboard,
+on Wayland in one burst with the keys that open and close it.
 
 Usage: exit_paths.py GAME [--wm NAME]
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -84,6 +86,51 @@ def alt_f4_right_after_a_dialog_closes_the_board(desktop, binary):
             raise Failure(f"game {n + 1}: {e}")
 
 
+# In the game's Wayland trace (WAYLAND_DEBUG), object ids after "@" up to
+# libwayland 1.22, "#" since: a line of the trace, a close the game got, and
+# one libwayland dropped as sent to an object the game had destroyed.
+TRACE_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
+CLOSE_GOT = re.compile(r"^\[[^]]*\]\s+(?:\{[^}]*\}\s+)?xdg_toplevel[@#]\d+\.close\(\)\s*$", re.M)
+CLOSE_DROPPED = re.compile(r"discarded (?:xdg_toplevel[@#]\d+\.close\(\)|"
+                           r"\[unknown\][@#]\d+\.\[event 1\]\(0 fd, 8 byte\))")
+
+
+def a_close_typed_with_a_dialogs_keys_ends_the_game(desktop, binary):
+    """Alt+I, Esc and the compositor's close (Alt+F4) with no pause: the
+    close was typed after the Esc, and must act after it, when no dialog is
+    open, however the game reads the two (Qt 6.4 handled a close read with
+    the Esc at once, ahead of it, under the About box, and the game went
+    on). Ten games, each a new one, that got the close.
+
+    A close never reaches the game where the compositor sent it to the
+    About box after the game had destroyed it (libwayland drops it), or
+    sent none (KWin, now and then): the game's trace tells those apart, and
+    another game is played in place of such a one."""
+    got = 0
+    for n in range(1, 21):
+        game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
+        game.await_keyboard()
+        desktop.keys("alt+i", "Escape", "alt+F4", delay_ms=0)
+        if game.wait_exit() is None and not CLOSE_GOT.search(game.stderr()):
+            why = ("libwayland dropped it, sent to the About box the game had destroyed"
+                   if CLOSE_DROPPED.search(game.stderr()) else f"{desktop.wm} sent none")
+            print(f"note: game {n} got no close ({why}); another is played", flush=True)
+            game.process.kill()
+            game.process.wait()
+            continue
+        try:
+            game.expect_exit()
+            expect("stderr, the trace aside",
+                   [line for line in game.stderr().splitlines() if not TRACE_LINE.match(line)], [])
+        except Failure as e:
+            raise Failure(f"game {n}, which got the close: {e}")
+        got += 1
+        if got == 10:
+            return
+    raise Failure(f"only {got} of 20 games got the compositor's close: {desktop.wm} sent it "
+                  "to a window the game had destroyed, or none")
+
+
 def a_stuck_teardown_still_ends(desktop, binary):
     """Qt's Wayland client may hang for ever as it tears itself down after
     the event loop (6.4 and 6.8 each in a way of its own: its display's
@@ -125,7 +172,7 @@ def checks(desktop):
     found = [alt_e, exit_button, close_box, give_up_dialogs_exit,
              outcome_dialogs_exit_after_twenty_guesses, about_box_then_alt_e]
     if desktop.wayland:
-        found.append(a_stuck_teardown_still_ends)
+        found += [a_close_typed_with_a_dialogs_keys_ends_the_game, a_stuck_teardown_still_ends]
     if not desktop.wayland:  # where the compositor's close goes is its own choice
         found.append(alt_f4_right_after_a_dialog_closes_the_board)
     return found
