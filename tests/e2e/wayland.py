@@ -206,6 +206,44 @@ def a_key_sent_to_a_dialog_gone_reaches_the_board(desktop, binary, *_):
         hold.close()
 
 
+def a_close_read_with_a_dialogs_esc_acts_after_it(desktop, binary, *_):
+    # Alt+I, Esc and the compositor's close (Alt+F4) typed with no pause:
+    # the game may read the Esc and the close in one go, and Qt 6.4's client
+    # hands the close on at once, ahead of the Esc, with the About box still
+    # open. Here the compositor's events wait from the Esc until it has sent
+    # its close, then reach the game at once. The close is sent to the board
+    # where the compositor has not seen the About box yet (the game's
+    # requests held from before Alt+I), and to the box where it has.
+    for aimed in ("the board", "the About box"):
+        hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
+        try:
+            game = desktop.start_game(binary, env={"WAYLAND_DISPLAY": hold.path},
+                                      display_pid=os.getpid())
+            game.await_keyboard()
+            if aimed == "the board":
+                hold.hold()
+            desktop.keys("alt+i")
+            about = wait_for("the About box", game.dialogs)[0]
+            if aimed == "the About box":
+                wait_for("the About box to have the keyboard", lambda: game.is_active(about))
+            hold.hold_events()
+            desktop.keys("Escape", "alt+F4", delay_ms=0)
+            try:
+                wait_for("the compositor's close among its events held", hold.held_closes)
+            except Failure as e:
+                raise Failure(f"{e}: {desktop.wm} sent none for Alt+F4")
+            # The game's requests go on first, while it waits for events:
+            # what the compositor answers them with comes after its close.
+            hold.release()
+            hold.release_events()
+            game.expect_exit()
+            expect("stderr", game.stderr(), "")
+        except Failure as e:
+            raise Failure(f"the close sent to {aimed}: {e}")
+        finally:
+            hold.close()
+
+
 def checks(desktop):
     # Where the compositor has a window list to ask (sway's), what it was
     # told is checked there too.
@@ -214,11 +252,13 @@ def checks(desktop):
                 a_dialog_closes_as_its_last_frame_is_answered,
                 the_game_ends_with_qts_event_threads_slow_to_wake,
                 a_key_sent_to_a_dialog_gone_reaches_the_board,
+                a_close_read_with_a_dialogs_esc_acts_after_it,
                 the_compositor_sees_the_app_id_and_no_about_title]
     return [starts_natively_and_quietly, the_focus_is_left_to_the_compositor,
             a_dialog_closes_as_its_last_frame_is_answered,
             the_game_ends_with_qts_event_threads_slow_to_wake,
-            a_key_sent_to_a_dialog_gone_reaches_the_board]
+            a_key_sent_to_a_dialog_gone_reaches_the_board,
+            a_close_read_with_a_dialogs_esc_acts_after_it]
 
 
 if __name__ == "__main__":

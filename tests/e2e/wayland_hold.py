@@ -3,13 +3,16 @@ back what the program asks of the compositor, while the compositor's events
 still reach the program: a moment of a slow compositor, made as long as a
 check needs, as when a request the program has made (a surface destroyed)
 has not reached the compositor yet and input is still sent by what the
-compositor knew before it.
+compositor knew before it. And it can hold back the compositor's events, to
+let them through all at once: a moment of a slow program, which then reads
+in one go what the compositor sent over that moment.
 
 Used by the harness's checks (wayland.py) in the harness's own process.
 """
 
 import os
 import socket
+import struct
 import threading
 
 from desktop import Failure
@@ -18,6 +21,37 @@ from desktop import Failure
 # descriptors it passes with them (a keymap, a buffer's memory).
 CHUNK = 1 << 16
 MAX_FDS = 28
+
+
+class _Messages:
+    """Where each message of one direction of a connection ends: a message
+    starts with its object's id and a word that holds its size (the upper
+    half, header included) and its opcode."""
+
+    def __init__(self):
+        self.rest = b""
+
+    def feed(self, data):
+        """The (opcode, size) of each message that `data` completes."""
+        data = self.rest + data
+        done = []
+        while len(data) >= 8:
+            _, word = struct.unpack_from("=II", data)
+            size = word >> 16
+            if size < 8:
+                raise Failure(f"a Wayland message of {size} bytes: not the protocol's stream")
+            if len(data) < size:
+                break
+            done.append((word & 0xffff, size))
+            data = data[size:]
+        self.rest = data
+        return done
+
+
+# xdg_toplevel.close: the one event with opcode 1 and no arguments of those
+# the game gets (xdg_popup.popup_done, the other, is for menus it has none
+# of).
+CLOSE = (1, 8)
 
 
 class WaylandHold:
@@ -32,6 +66,9 @@ class WaylandHold:
         self.lock = threading.Condition()
         self.holding = False
         self.held = []
+        self.holding_events = False
+        self.held_events = []
+        self.closes = 0
         self.upstreams = []
         self.error = None
         threading.Thread(target=self._accept, daemon=True).start()
@@ -51,6 +88,7 @@ class WaylandHold:
                              daemon=True).start()
 
     def _pump(self, source, sink, requests):
+        events = None if requests else _Messages()
         try:
             while True:
                 data, fds, _, _ = socket.recv_fds(source, CHUNK, MAX_FDS)
@@ -60,8 +98,14 @@ class WaylandHold:
                     if requests and self.holding:
                         self.held.append((sink, data, fds))
                         continue
+                    if events:
+                        done = events.feed(data)
+                        if self.holding_events:
+                            self.held_events.append((sink, data, fds))
+                            self.closes += done.count(CLOSE)
+                            continue
                 self._send(sink, data, fds)
-        except OSError as e:
+        except (OSError, Failure) as e:
             with self.lock:
                 self.error = self.error or e
         finally:
@@ -97,6 +141,29 @@ class WaylandHold:
                 self._send(sink, data, fds)
             if self.error:
                 raise Failure(f"the socket between the game and the compositor: {self.error}")
+
+    def hold_events(self):
+        """From now on, the compositor's events wait here."""
+        with self.lock:
+            self.holding_events = True
+
+    def release_events(self):
+        """The events held go on to the program in one write, as one read's
+        worth."""
+        with self.lock:
+            self.holding_events = False
+            held, self.held_events = self.held_events, []
+            self.closes = 0
+            for sink in dict.fromkeys(sink for sink, _, _ in held):
+                self._send(sink, b"".join(data for s, data, _ in held if s is sink),
+                           [fd for s, _, fds in held if s is sink for fd in fds])
+            if self.error:
+                raise Failure(f"the socket between the game and the compositor: {self.error}")
+
+    def held_closes(self):
+        """How many of the events held are a window's close."""
+        with self.lock:
+            return self.closes
 
     def held_requests(self):
         with self.lock:
