@@ -79,6 +79,7 @@ public:
         keyboard_ = &window;
     }
     int usletterat(quint32 scancode) const override {
+        // The compositor numbers keys as the kernel does, as X11 does.
         return usletteratxkb(scancode);
     }
     bool windowsgowithprogram() const override {
