@@ -19,6 +19,7 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral(TARVIK_INTERNAL_NAME));
     setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     setDesktopFileName(QStringLiteral(TARVIK_ID));
+    colours_ = std::make_unique<ColourScheme>(platform::Appearance::desktop());
 }
 
 int Application::run() {

@@ -1,10 +1,14 @@
-// The program's QApplication: names the program, takes no command line, and
-// holds the state of the program's windows for the run.
+// The program's QApplication: names the program, takes no command line,
+// holds the state of the program's windows for the run, and gives them the
+// colours the desktop prefers.
 #pragma once
 
+#include "ui/colourscheme.h"
 #include "ui/session.h"
 
 #include <QApplication>
+
+#include <memory>
 
 namespace ui {
 
@@ -22,6 +26,7 @@ public:
 
 private:
     Session session_;
+    std::unique_ptr<ColourScheme> colours_;
 };
 
 } // namespace ui
