@@ -262,12 +262,12 @@ class Desktop:
     def pixels(self, window, x, y, w, h):
         raise Failure(f"no pixels to read on {self.wm}")
 
-    def __init__(self, wm, accessibility=True, layout=None):
+    def __init__(self, wm, accessibility=True):
         self.wm = wm
         self.accessibility = accessibility
         # The keyboard's layouts, as setxkbmap takes them ("ru,us": the
-        # first group active); None for a US keyboard.
-        self.layout = layout
+        # first group active), which make() sets; None for a US keyboard.
+        self.layout = None
         # What else to say when a check fails (what a screen reader said).
         self.diagnostics = [self._games_ended_badly]
         self.game_binary = None
