@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -26,6 +27,8 @@ constexpr const char* windowproperty = "tarvikWindow";
 constexpr const char* groupproperty = "tarvikGroup";
 constexpr const char* hollowproperty = "tarvikHollow";
 constexpr const char* withdrawnproperty = "tarvikWithdrawn";
+constexpr const char* coveredproperty = "tarvikCovered";
+constexpr const char* summaryproperty = "tarvikSummary";
 
 bool concealed(const QObject* object) {
     return object && object->property(concealedproperty).toBool();
@@ -79,6 +82,16 @@ class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification) {}
+};
+
+class SummaryAccessible : public QAccessibleWidget {
+public:
+    explicit SummaryAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->property(summaryproperty).toString()
+                                      : QAccessibleWidget::text(t);
+    }
 };
 
 class ConcealedAccessible : public QAccessibleWidget {
@@ -178,6 +191,8 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
         return nullptr;
     if (concealed(object))
         return new ConcealedAccessible(static_cast<QWidget*>(object));
+    if (object->property(summaryproperty).isValid())
+        return new SummaryAccessible(static_cast<QWidget*>(object));
     if (object->property(windowproperty).toBool())
         return new WindowAccessible(static_cast<QWidget*>(object));
     if (object->property(pictureproperty).toBool())
@@ -191,12 +206,38 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
 
 QAccessible::UpdateHandler nextupdates = nullptr;
 
+bool covered(const QObject* object) {
+    return object && object->isWidgetType() &&
+           static_cast<const QWidget*>(object)->window()->property(coveredproperty).toBool();
+}
+
+// Qt tells the bridge of a window's activation twice: as the window gets
+// its activation event, and by a change of the window's state to active,
+// which the bridge reads as the focus moves between windows, before Qt's
+// active window has changed. So as a dialog opens its owner is said to be
+// activated (Qt 6.4 and 6.8, AT-SPI); the activation events alone tell it
+// right.
+bool twiceactivated(QAccessibleEvent* event) {
+    const QObject* object = event->object();
+    return event->type() == QAccessible::StateChanged && object && object->isWidgetType() &&
+           static_cast<const QWidget*>(object)->isWindow() &&
+           static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active;
+}
+
+bool focusmove(QAccessibleEvent* event) {
+    return event->type() == QAccessible::Focus ||
+           (event->type() == QAccessible::StateChanged &&
+            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().focused);
+}
+
 // Qt hands every change to the platform's bridge through one handler; a
 // concealed control's never get there (a text field's changes carry its
-// text, whether or not it is asked for). Qt's own delivery is what runs
-// when no handler is installed, so the others go on to it that way.
+// text, whether or not it is asked for), nor a covered window's focus
+// moves. Qt's own delivery is what runs when no handler is installed, so
+// the others go on to it that way.
 void filterupdates(QAccessibleEvent* event) {
-    if (concealed(event->object()))
+    if (concealed(event->object()) || twiceactivated(event) ||
+        (focusmove(event) && covered(event->object())))
         return;
     if (nextupdates) {
         nextupdates(event);
@@ -229,7 +270,8 @@ void installaccessibility() {
     // Qt may have made the program's own interface before there was a
     // factory.
     static const bool installed =
-        (QAccessible::installFactory(factory), renew<ApplicationAccessible>(qApp), true);
+        (QAccessible::installFactory(factory), renew<ApplicationAccessible>(qApp),
+         nextupdates = QAccessible::installUpdateHandler(filterupdates), true);
     Q_UNUSED(installed);
 }
 
@@ -239,6 +281,28 @@ void framewindow(QWidget& window) {
 
 void withdraw(QWidget& window) {
     window.setProperty(withdrawnproperty, true);
+}
+
+void cover(QWidget& window, bool covered) {
+    installaccessibility();
+    window.setProperty(coveredproperty, covered);
+}
+
+void summarize(QWidget& dialog, const QStringList& lines) {
+    installaccessibility();
+    auto* line = dialog.findChild<QWidget*>(QStringLiteral("summary"), Qt::FindDirectChildrenOnly);
+    if (!line) {
+        line = new QWidget(&dialog);
+        line->setObjectName(QStringLiteral("summary"));
+        line->setGeometry(0, 0, 0, 0);
+        line->setFocusPolicy(Qt::NoFocus);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QStringList said = lines;
+    said.removeAll(QString());
+    line->setProperty(summaryproperty, said.join(QStringLiteral(". ")));
+    renew<SummaryAccessible>(line);
+    line->lower();
 }
 
 Announcer::Announcer(QWidget* window)
@@ -258,6 +322,23 @@ Announcer::Announcer(QWidget* window)
 void Announcer::say(const QString& text) {
     if (text.isEmpty())
         return;
+    if (holding_)
+        held_ << text;
+    else
+        speak(text);
+}
+
+void Announcer::hold() {
+    holding_ = true;
+}
+
+void Announcer::release() {
+    holding_ = false;
+    for (const QString& text : std::exchange(held_, {}))
+        speak(text);
+}
+
+void Announcer::speak(const QString& text) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.8 carries an announcement to the screen reader as what it is,
     // which Orca 48 speaks as it stands; it no longer speaks a
@@ -296,9 +377,6 @@ void group(QWidget* box) {
 
 void conceal(QWidget* control) {
     installaccessibility();
-    static const bool filtering =
-        (nextupdates = QAccessible::installUpdateHandler(filterupdates), true);
-    Q_UNUSED(filtering);
     // A control may already have told Qt of itself as it was made (a text
     // field its first text).
     mark<ConcealedAccessible>(control, concealedproperty);

@@ -27,6 +27,23 @@ void framewindow(QWidget& window);
 // keyboard now).
 void withdraw(QWidget& window);
 
+// Marks a window as under a modal one, or no longer: assistive technology
+// hears nothing of its focus moving meanwhile. An access key gives its
+// button the focus as the button opens a dialog; a screen reader that
+// takes in events by kind, not in order (Orca 48 puts window events
+// first), would hear the owner's focus after the dialog's activation and
+// take it for the player's return to the owner, then present the dialog
+// again.
+void cover(QWidget& window, bool covered);
+
+// What a dialog says, as one line a screen reader reads out with the
+// dialog as it opens, and shows on the braille line: a line that takes no
+// room, first in reading order. Screen readers read a dialog's loose lines
+// of three words or more (Orca 43 and 48 alike), so this holds the lines
+// of fewer, which the reader would skip. Not a description: Orca 48 reads
+// a dialog's description twice.
+void summarize(QWidget& dialog, const QStringList& lines);
+
 // A dialog's controls in the order the eye reads them: line by line from
 // the top, left to right within a line, whatever the order of its table
 // (the lost dialog lists its answer digits right to left). Controls whose
@@ -43,9 +60,18 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* window);
     void say(const QString& text);
+    // Between the two, what is to be said waits: a press gives its button
+    // the focus after the click, and what the click changed is said after
+    // the button's name, as a screen reader speaks a focus move at once
+    // and would cut the words short.
+    void hold();
+    void release();
 
 private:
+    void speak(const QString& text);
     QLabel* line_ = nullptr; // before Qt 6.8, what is said
+    bool holding_ = false;
+    QStringList held_;
 };
 
 // Keeps a control that lies wholly out of sight (clipped by its parent)

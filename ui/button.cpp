@@ -1,5 +1,6 @@
 #include "ui/button.h"
 
+#include "ui/accessibility.h"
 #include "ui/form.h"
 
 #include <QKeyEvent>
@@ -35,15 +36,24 @@ void Button::press(Qt::FocusReason reason) {
     const auto* form = qobject_cast<const Form*>(window());
     if ((form && form->session().blocks(this)) || !isEnabled())
         return;
-    if (reason == Qt::ShortcutFocusReason)
-        setFocus(reason);
     flash_ = true;
     update();
     QTimer::singleShot(flashms, this, [this] {
         flash_ = false;
         update();
     });
+    // Focused after the click: a dialog the click opened covers this
+    // window by then, and assistive technology is not told of a focus the
+    // player meets only once the dialog has closed. What the click changed
+    // is said after the focus all the same.
+    auto* announcer = window()->findChild<Announcer*>();
+    if (announcer)
+        announcer->hold();
     click();
+    if (reason == Qt::ShortcutFocusReason)
+        setFocus(reason);
+    if (announcer)
+        announcer->release();
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {

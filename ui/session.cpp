@@ -1,5 +1,6 @@
 #include "ui/session.h"
 
+#include "ui/accessibility.h"
 #include "ui/platform/windowsystem.h"
 
 #include <QApplication>
@@ -53,6 +54,14 @@ void Session::openmodal(QWidget* window) {
     modals_.push_back(window);
     if (Window* w = find(window))
         w->life = Life::open;
+    coverunder();
+}
+
+// Every window but the one that has the keyboard is under a modal one.
+void Session::coverunder() {
+    const Window* top = keyboardwindow();
+    for (const Window& w : windows_)
+        cover(*w.widget, top && w.widget != top->widget);
 }
 
 void Session::close(QWidget* window) {
@@ -61,6 +70,7 @@ void Session::close(QWidget* window) {
         return;
     w->life = Life::closed;
     std::erase(modals_, window);
+    coverunder();
     // The keyboard goes back to the owner before this window leaves the
     // screen, so keys typed meanwhile reach the owner rather than no window
     // at all. Taken, not asked for: Qt (6.4 and 6.8) asks an X11 window

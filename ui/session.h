@@ -103,6 +103,7 @@ private:
     bool undermodal(const QObject* receiver) const;
     bool inclosed(const QObject* receiver) const;
     const Window* keyboardwindow() const;
+    void coverunder();
     bool routekey(QObject* receiver, QKeyEvent& key);
     void recheckactive();
     // The window that should have the keyboard goes on top and asks for it.

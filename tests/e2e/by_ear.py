@@ -2,8 +2,9 @@
 blind player types (120 ms a key): every change a move makes to the board
 is spoken once, where the player is, in the words the board shows, and
 shown on the braille line; nothing is spoken for a move that changes
-nothing; the dialogs say how the game ended, aloud and in braille, as the
-focused control is shown there too; the history box reads out the guesses
+nothing; each dialog is presented once, and says how the game ended, the
+line that ended it first, aloud and in braille, as the focused control is
+shown there too; the history box reads out the guesses
 so far; and the way round the board with Tab never gives the answer away.
 
 Usage: by_ear.py GAME [--wm NAME]
@@ -69,6 +70,26 @@ def in_braille(text):
     return re.compile(rf".*{re.escape(text)}.*")
 
 
+# The focus on a dialog's OK button, as Orca says it.
+FOCUS_ON_OK = re.compile(r"^OK (push )?button\.$")
+
+
+def presented_once(orca, mark, text):
+    """A dialog that says `text` was presented once since `mark`, and
+    nothing came between it and the focus on its OK button but the echo
+    of keys (Orca 48 may echo the access key after the dialog): not the
+    board's focus, not the dialog again."""
+    orca.await_said(text, mark)
+    orca.await_said(FOCUS_ON_OK, mark)
+    said = orca.since(mark)
+    hits = [i for i, line in enumerate(said) if text in line]
+    ok = next(i for i, line in enumerate(said) if FOCUS_ON_OK.match(line))
+    between = said[hits[0] + 1:ok] if hits else []
+    if len(hits) != 1 or ok < hits[0] or any(re.search(r"button|dialog|frame", line)
+                                             for line in between):
+        raise Failure(f"the dialog that says {text!r} was heard as {said!r}")
+
+
 def every_guess_is_heard(desktop, orca, binary):
     game = start(desktop, orca, binary)
     solver = Solver()
@@ -76,16 +97,17 @@ def every_guess_is_heard(desktop, orca, binary):
         mark, shown = orca.mark(), orca.braille_mark()
         desktop.keys(*solver.guess(), delay_ms=TYPING_MS)
         line = wait_for(f"history line {k + 1}", lambda: game.line(k))
-        orca.await_announced(line, mark)
-        orca.await_brailled(re.compile(re.escape(line)), shown)
         if solver.learn(line):
             break
+        orca.await_announced(line, mark)
+        orca.await_brailled(re.compile(re.escape(line)), shown)
         quiet(orca, mark, [line])
     else:
         raise Failure("no win in twenty guesses")
-    wait_for("the win dialog to be spoken", lambda: any(
-        "You Win!" in said for said in orca.since(mark)))
-    quiet(orca, mark, [line])
+    # The winning line is heard with the dialog, ahead of what it says.
+    presented_once(orca, mark, f"{line}. You Win!")
+    orca.await_brailled(in_braille(f"{line}. You Win!"), shown)
+    quiet(orca, mark, [])
     game.close_dialogs()
     end(game, orca)
 
@@ -109,32 +131,26 @@ def delete_restart_and_nothing_for_nothing(desktop, orca, binary):
     end(game, orca)
 
 
-def give_up_is_heard_before_its_dialog(desktop, orca, binary):
+def give_up_and_about_are_heard_once(desktop, orca, binary):
+    """Each dialog is presented once as its access key opens it, with
+    what it says, and the focus on its OK button next: no word of the
+    board's button behind it. The answer given up is heard with its
+    dialog, not apart (after it, Orca 48 would say it)."""
     game = start(desktop, orca, binary)
     mark, shown = orca.mark(), orca.braille_mark()
-    events = orca.events_mark()
     desktop.keys("alt+g", delay_ms=TYPING_MS)
-    wait_for("the answer announced", lambda: orca.notifications(mark))
-    answer = ANSWER_LINE.match(orca.notifications(mark)[0])
-    if not answer:
-        raise Failure(f"announced {orca.notifications(mark)!r}")
-    expect("the board's line", game.line(0), answer.group(0))
-    orca.await_said(f"Give Up. Answer is {spaced(answer.group(1))}", mark)
-    orca.await_announced(answer.group(0), mark)
-    orca.await_brailled(re.compile(re.escape(answer.group(0))), shown)
-    orca.await_brailled(in_braille(f"Give Up. Answer is {spaced(answer.group(1))}"), shown)
-    # The board's announcement reaches the screen reader before anything of
-    # the dialog does. (Orca 43 speaks in that order; Orca 48 puts a window
-    # that appears ahead of a message already queued.) Qt 6.8 announces
-    # with the words; before that, a notification shows that holds them,
-    # the only one this move makes.
-    told = orca.first_event(events, rf"announcement.*{re.escape(answer.group(0))}"
-                                    r"|showing for \[notification")
-    shown = orca.first_event(events, r"dialog.*Give Up \(")
-    if told is None or shown is None or shown < told:
-        raise Failure(f"the dialog reached Orca before the board's announcement: "
-                      f"the announcement at log line {told}, the dialog at {shown}")
-    quiet(orca, mark, [answer.group(0)])
+    answer = ANSWER_LINE.match(wait_for("the answer", lambda: game.line(0))).group(1)
+    presented_once(orca, mark, f"Give Up. Answer is {spaced(answer)}")
+    orca.await_brailled(in_braille(f"Give Up. Answer is {spaced(answer)}"), shown)
+    quiet(orca, mark, [])
+    game.close_dialogs()
+    game.await_keyboard()
+    orca.await_quiet()
+    mark = orca.mark()
+    desktop.keys("alt+i", delay_ms=TYPING_MS)
+    presented_once(orca, mark, "Tarvik Games")
+    said = " ".join(orca.since(mark))
+    expect("the credit line heard", said.count("(c) 2026 The Tarvik developers"), 1)
     game.close_dialogs()
     end(game, orca)
 
@@ -166,11 +182,14 @@ def a_lost_game_is_heard(desktop, orca, binary):
     for k in range(1, 20):
         heard = len(orca.notifications(mark))
         desktop.keys(*"0123", delay_ms=TYPING_MS)
-        wait_for(f"guess {k + 1} heard", lambda: len(orca.notifications(mark)) > heard)
+        if k < 19:
+            wait_for(f"guess {k + 1} heard", lambda: len(orca.notifications(mark)) > heard)
     wait_for("the lost dialog", lambda: game.dialogs())
-    orca.await_said(f"You Lost. Answer is {spaced(game.boxes())}", mark)
-    orca.await_brailled(in_braille(f"You Lost. Answer is {spaced(game.boxes())}"), shown)
-    quiet(orca, mark, [line] * 20)
+    # The twentieth line is heard with the dialog.
+    lost = f"{game.line(19)}. You Lost. Answer is {spaced(game.boxes())}"
+    presented_once(orca, mark, lost)
+    orca.await_brailled(in_braille(lost), shown)
+    quiet(orca, mark, [line] * 19)
     game.close_dialogs()
     end(game, orca)
 
@@ -241,7 +260,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
 
 def main():
     run_checks((every_guess_is_heard, delete_restart_and_nothing_for_nothing,
-                give_up_is_heard_before_its_dialog, a_lost_game_is_heard,
+                give_up_and_about_are_heard_once, a_lost_game_is_heard,
                 the_history_is_read_again, the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
 
 

@@ -1,7 +1,8 @@
 """What a screen reader finds on the accessibility bus: the board a frame,
-each dialog a modal dialog whose description says what it shows (the answer
+each dialog a modal dialog whose first line says what it shows (the answer
 digits left to right), the About box named, the lost dialog's labels in
-reading order, and no closed window.
+reading order, a dialog's opening and closing told once, and no closed
+window.
 
 Usage: screen_reader.py GAME [--wm NAME]
 """
@@ -30,9 +31,9 @@ def windows_say_what_they_are(desktop, binary):
     # checks' own.
     expect("its role", dialog.getRoleName(), "dialog")
     expect("modal", dialog.getState().contains(pyatspi.STATE_MODAL), True)
-    # The same answer as the board's line.
+    # The same answer as the board's line, in the line read first.
     answer = game.line(0)[len("Answer is "):]
-    expect("its description", dialog.description, "Give Up. Answer is " + spaced(answer))
+    expect("what it says", dialog[0].name, "Give Up. Answer is " + spaced(answer))
     wait_for("the give-up dialog to have the keyboard", lambda: game.is_active(dialog))
     desktop.keys("Escape")
     wait_for("the dialog to close", lambda: not game.dialogs())
@@ -48,10 +49,11 @@ def windows_say_what_they_are(desktop, binary):
     answer = game.lose()
     lost = game.dialogs()[0]
     expect("its name", lost.name, TITLES["tarviklost"])
-    expect("its description", lost.description, "You Lost. Answer is " + spaced(answer))
+    expect("what it says", lost[0].name,
+           f"{game.line(19)}. You Lost. Answer is {spaced(answer)}")
     shown = [(c.getRoleName(), c.name) for c in lost
              if c is not None and c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE)]
-    expect("what it shows, in reading order", shown,
+    expect("what it shows, in reading order", shown[1:],
            [("label", "You Lost"), ("image", "( ; _ ; )"), ("label", "Answer is"),
             *(("label", d) for d in answer)])
     wait_for("the lost dialog to have the keyboard", lambda: game.is_active(lost))
@@ -89,6 +91,65 @@ def events_while(kinds, action, settle=1.0):
         for kind in kinds:
             pyatspi.Registry.deregisterEventListener(listener, kind)
     return heard
+
+
+def windows_and_focus_while(action, settle=1.0):
+    """The activations and focus moves a screen reader is told of while
+    `action` runs: ("activate", window), ("deactivate", window), ("focus",
+    control), in order."""
+    from gi.repository import GLib
+    heard = []
+
+    def listener(event):
+        kind = event.type.split(":")[-1]
+        if kind == "focused":
+            if event.detail1:
+                heard.append(("focus", event.source.name))
+        else:
+            heard.append((kind, event.source.name))
+    kinds = ["window:activate", "window:deactivate", "object:state-changed:focused"]
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listener, kind)
+    try:
+        action()
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + settle
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+    finally:
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
+    return heard
+
+
+def a_dialog_tells_of_itself_alone(desktop, binary):
+    """As a dialog opens from an access key, assistive technology is told
+    once that the dialog is active, the board only that it no longer is;
+    not of the focus the key gives its button behind the dialog. As it
+    closes, the board is active again with that button focused."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    board = TITLES["tarvik"]
+
+    def open_about():
+        desktop.keys("alt+i")
+        about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
+        wait_for("the About box to have the keyboard", lambda: game.is_active(about))
+    heard = windows_and_focus_while(open_about)
+    expect("what the About box's opening told", [h for h in heard if h[0] != "deactivate"],
+           [("activate", "About Tarvik"), ("focus", "OK")])
+    expect("the board's part in it", [h for h in heard if h[1] == board], [("deactivate", board)])
+
+    def close_about():
+        desktop.keys("Escape")
+        wait_for("the About box to close", lambda: not game.dialogs())
+        game.await_keyboard()
+    heard = windows_and_focus_while(close_about)
+    expect("what its closing told", heard,
+           [("deactivate", "About Tarvik"), ("activate", board), ("focus", "Info")])
+    game.quit()
 
 
 def out_of_sight_tells_nothing(desktop, binary):
@@ -159,8 +220,8 @@ def closed_windows_leave_at_once(desktop, binary):
 
 
 def main():
-    run_checks((windows_say_what_they_are, out_of_sight_tells_nothing,
-                closed_windows_leave_at_once))
+    run_checks((windows_say_what_they_are, a_dialog_tells_of_itself_alone,
+                out_of_sight_tells_nothing, closed_windows_leave_at_once))
 
 
 if __name__ == "__main__":

@@ -365,10 +365,10 @@ void BoardTest::announcesWhatEachMoveChanges_data() {
         << "t12|D|D|D" << QStringList{"1", "Entry blank"};
     QTest::newRow("delete clears a judged guess")
         << "t4567|D" << QStringList{"4567 0 hit 0 pair", "Entry blank"};
-    QTest::newRow("give up, then moves that do nothing")
-        << "G|G|D|c5|t5" << QStringList{"Answer is 0123"};
+    // The dialog that ends a game says its last line and the answer.
+    QTest::newRow("give up, then moves that do nothing") << "G|G|D|c5|t5" << QStringList{};
     QTest::newRow("restart") << "t12|R" << QStringList{"New game"};
-    QTest::newRow("win") << "t0123" << QStringList{"0123 BINGO!!"};
+    QTest::newRow("win") << "t4567|t0123" << QStringList{"4567 0 hit 0 pair"};
 }
 
 void BoardTest::announcesWhatEachMoveChanges() {

@@ -476,14 +476,18 @@ void DialogTest::infoOpensTheAboutBoxInEveryState() {
 }
 
 void DialogTest::speakToAScreenReader() {
+    b->type("1234");
     b->window.setTag("0528");
-    // A screen reader speaks the name, role and description of a dialog as
-    // it opens, then the focused button: the description is what it shows.
-    const QMap<QString, QString> described{
-        {"tarvikwin", "You Win!"},
-        {"tarviklost", "You Lost. Answer is 0 5 2 8"},
-        {"tarvikgvup", "Give Up. Answer is 0 5 2 8"},
-        {"tarvik2", "Tarvik Version 0.05. Tarvik Games. (c) 2026 The Tarvik developers"}};
+    // A screen reader speaks a dialog's name and role as it opens, and its
+    // loose lines of three words or more: the first line says what the
+    // dialog shows, the guess that ended the game first, and with the
+    // credit line of the About box, which is read by itself, all of it.
+    const QString ending = b->line(0);
+    QVERIFY(ending.endsWith(" pair"));
+    const QMap<QString, QString> summaries{{"tarvikwin", ending + ". You Win!"},
+                                           {"tarviklost", ending + ". You Lost. Answer is 0 5 2 8"},
+                                           {"tarvikgvup", "Give Up. Answer is 0 5 2 8"},
+                                           {"tarvik2", "Tarvik Version 0.05. Tarvik Games"}};
     for (const QString& name : alldialogs) {
         auto d = make(name, b->window);
         auto* dialog = QAccessible::queryAccessibleInterface(d.get());
@@ -491,7 +495,21 @@ void DialogTest::speakToAScreenReader() {
         QVERIFY2(!spoken.isEmpty(), qPrintable(name)); // the About box has no title to read
         QCOMPARE(dialog->role(), QAccessible::Dialog);
         QVERIFY(dialog->state().modal);
-        QCOMPARE(dialog->text(QAccessible::Description), described[name]);
+        // No description, which Orca 48 would read twice.
+        QCOMPARE(dialog->text(QAccessible::Description), QString());
+        QAccessibleInterface* first = dialog->child(0);
+        QCOMPARE(first->role(), QAccessible::StaticText);
+        QCOMPARE(first->text(QAccessible::Name), summaries[name]);
+        QCOMPARE(first->object()->property("geometry").toRect().size(), QSize(0, 0));
+        QStringList loose; // lines of three words or more
+        for (int i = 0; i < dialog->childCount(); ++i)
+            if (dialog->child(i)->role() == QAccessible::StaticText &&
+                dialog->child(i)->text(QAccessible::Name).split(' ', Qt::SkipEmptyParts).size() >=
+                    3)
+                loose << dialog->child(i)->text(QAccessible::Name);
+        QCOMPARE(loose.join(' '), name == "tarvik2"
+                                      ? summaries[name] + " (c) 2026 The Tarvik developers"
+                                      : summaries[name]);
         // Children in reading order: the answer digits left to right.
         QStringList digits;
         for (int i = 0; i < dialog->childCount(); ++i) {

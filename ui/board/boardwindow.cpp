@@ -111,7 +111,8 @@ void BoardWindow::digitentry(int d, bool echoed) {
     if (outcome == game::Outcome::placed) {
         if (!echoed)
             announcer_->say(QString::number(d));
-    } else if (outcome != game::Outcome::refused) {
+    } else if (outcome == game::Outcome::judged) {
+        // A line that ends the game is heard with the dialog that follows.
         announcer_->say(line(board_.tries() - 1));
     }
     if (outcome == game::Outcome::won) {
@@ -150,7 +151,7 @@ void BoardWindow::giveup() {
         return;
     handanswer();
     refresh();
-    announcer_->say(line(board_.tries()));
+    // The dialog says the answer.
     showgvup(*this);
 }
 

@@ -1,8 +1,10 @@
 #include "ui/dialogs/dialogs.h"
 
+#include "ui/accessibility.h"
 #include "ui/fittext.h"
 #include "ui/program.h"
 
+#include "engine/board.h"
 #include "engine/secret.h"
 
 #include <QLabel>
@@ -83,17 +85,22 @@ QString text(const Form& dialog, const char* label) {
     return dialog.control<QLabel>(QLatin1String(label))->text();
 }
 
-// A screen reader speaks a dialog's name, role and description as it
-// opens, then only the focused button; so the description says what the
-// dialog shows, as one sentence per line of it.
-void describe(Form& dialog, const QStringList& lines) {
-    dialog.setAccessibleDescription(lines.join(QStringLiteral(". ")));
+// The board's newest history line: the guess that ended the game. A
+// screen reader hears it with the dialog, ahead of what the dialog says;
+// told apart, it would be heard after the dialog (Orca 48 takes a window
+// that opens ahead of what came before it).
+QString endingline(const Form& board) {
+    for (int k = game::maxtries - 1; k >= 0; --k)
+        if (auto* line = board.control<QLabel>(indexed("disp", k)); line && !line->text().isEmpty())
+            return line->text();
+    return {};
 }
 
 // The answer comes from the board's tag, one character per label; a tag
 // shorter than four leaves the rest empty. `heading` and `answeris` name
-// the labels read out before the digits.
-void fillanswer(Form& dialog, const Form& board, const char* heading, const char* answeris) {
+// the labels read out before the digits, after the lines in `before`.
+void fillanswer(Form& dialog, const Form& board, const char* heading, const char* answeris,
+                QStringList before = {}) {
     const QString answer = board.tag();
     QStringList digits;
     for (int i = 0; i < game::answerlength; ++i) {
@@ -103,22 +110,23 @@ void fillanswer(Form& dialog, const Form& board, const char* heading, const char
         digits << digit->text();
     }
     // Spaced, so that each digit is spoken as itself, left to right.
-    describe(dialog, {text(dialog, heading),
-                      text(dialog, answeris) + QLatin1Char(' ') + digits.join(QLatin1Char(' '))});
+    summarize(dialog,
+              before << text(dialog, heading)
+                     << text(dialog, answeris) + QLatin1Char(' ') + digits.join(QLatin1Char(' ')));
 }
 
 } // namespace
 
 WinDialog::WinDialog(Form& board)
     : Form(board, winwindow, wincontrols) {
-    describe(*this, {text(*this, "Label1")});
+    summarize(*this, {endingline(board), text(*this, "Label1")});
     onclick(*this, "btnok", dismiss);
     onclick(*this, "btnexit", end);
 }
 
 LostDialog::LostDialog(Form& board)
     : Form(board, lostwindow, lostcontrols) {
-    fillanswer(*this, board, "Label1", "Label3");
+    fillanswer(*this, board, "Label1", "Label3", {endingline(board)});
     onclick(*this, "btnok", dismiss);
     onclick(*this, "btnend", end);
 }
@@ -134,8 +142,9 @@ AboutBox::AboutBox(Form& board)
     : Form(board, aboutwindow, aboutcontrols) {
     // The box has no title, so a screen reader needs a name for it.
     setAccessibleName(tr("About Tarvik"));
-    describe(*this, {text(*this, "lblinfo").trimmed() + QLatin1Char(' ') + text(*this, "lblinfo2"),
-                     text(*this, "Label2"), text(*this, "Label1")});
+    // The credit line is long enough to be read by itself.
+    summarize(*this, {text(*this, "lblinfo").trimmed() + QLatin1Char(' ') + text(*this, "lblinfo2"),
+                      text(*this, "Label2")});
     control(QStringLiteral("icon"))->setAccessibleName(tr("Tarvik icon"));
     control(QStringLiteral("Image1"))->setAccessibleName(tr("Tarvik Games logo"));
     onclick(*this, "okbtn", dismiss);
