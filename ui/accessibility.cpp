@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,26 @@ constexpr const char* summaryproperty = "tarvikSummary";
 
 bool concealed(const QObject* object) {
     return object && object->property(concealedproperty).toBool();
+}
+
+constexpr const char* caretproperty = "tarvikCaretLine";
+
+// A box's filled lines, in order.
+QStringList lines(const QWidget* box) {
+    QStringList out;
+    for (const QLabel* line : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!line->text().isEmpty())
+            out << line->text();
+    return out;
+}
+
+// The line a box's caret is on, kept within the lines it has.
+int caretline(const QWidget* box) {
+    return std::clamp(box->property(caretproperty).toInt(), 0,
+                      std::max(int(lines(box).size()) - 1, 0));
+}
+void setcaretline(QWidget* box, int line) {
+    box->setProperty(caretproperty, line);
 }
 
 // Owned windows are the program's modal dialogs; the one without an owner
@@ -120,23 +141,83 @@ public:
     }
 };
 
-class GroupAccessible : public QAccessibleWidget {
+// The history box as assistive technology reads it: a read-only text of
+// its filled lines in order, each ending in a new line (a screen reader
+// takes a line's last character for its line break), with a caret on one
+// of them.
+class LinesAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit GroupAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::Grouping) {}
+    explicit LinesAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         const QString text = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || filled())
+        if (t != QAccessible::Name || !lines(widget()).isEmpty())
             return text;
         //: What a screen reader says of the history box before any guess.
         return QCoreApplication::translate("ui::group", "%1, empty").arg(text);
     }
 
+    QString text(int start, int end) const override { return all().mid(start, end - start); }
+    int characterCount() const override { return int(all().size()); }
+    int cursorPosition() const override { return startof(caretline(widget())); }
+    void setCursorPosition(int position) override {
+        const QString text = all();
+        setcaretline(
+            widget(),
+            int(text.left(std::clamp(position, 0, int(text.size()))).count(QLatin1Char('\n'))));
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        const QString text = all();
+        offset = std::clamp(offset, 0, int(text.size()));
+        *start = offset == 0 ? 0 : int(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
+        const int newline = int(text.indexOf(QLatin1Char('\n'), *start));
+        *end = newline < 0 ? int(text.size()) : newline + 1;
+        return text.mid(*start, *end - *start);
+    }
+    // Nothing to select, and no place on the screen for a character.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    // One run of no attributes: the text is all alike.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
 private:
-    bool filled() const {
-        const QList<QLabel*> lines = widget()->findChildren<QLabel*>();
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const QLabel* line) { return !line->text().isEmpty(); });
+    QString all() const {
+        QString text;
+        for (const QString& line : lines(widget()))
+            text += line + QLatin1Char('\n');
+        return text;
+    }
+    int startof(int line) const {
+        int offset = 0;
+        const QStringList all = lines(widget());
+        for (int k = 0; k < line && k < all.size(); ++k)
+            offset += int(all[k].size()) + 1;
+        return offset;
     }
 };
 
@@ -198,7 +279,7 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (object->property(pictureproperty).toBool())
         return new PictureAccessible(static_cast<QWidget*>(object));
     if (object->property(groupproperty).toBool())
-        return new GroupAccessible(static_cast<QWidget*>(object));
+        return new LinesAccessible(static_cast<QWidget*>(object));
     if (object->property(hollowproperty).toBool())
         return new HollowAccessible(static_cast<QWidget*>(object));
     return nullptr;
@@ -369,8 +450,57 @@ void depict(QWidget* label) {
     mark<PictureAccessible>(label, pictureproperty);
 }
 
+namespace {
+
+// Up and Down move a box's caret a line, Page Up and Page Down (Ctrl+Home
+// and Ctrl+End too) to its first and last, as in a text; the caret is
+// assistive technology's alone, and the eye sees nothing move.
+class CaretKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        const int last = std::max(int(lines(box).size()) - 1, 0);
+        int line = caretline(box);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+            line = std::max(line - 1, 0);
+            break;
+        case Qt::Key_Down:
+            line = std::min(line + 1, last);
+            break;
+        case Qt::Key_PageUp:
+            line = 0;
+            break;
+        case Qt::Key_PageDown:
+            line = last;
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!control)
+                return false;
+            line = key->key() == Qt::Key_Home ? 0 : last;
+            break;
+        default:
+            return false;
+        }
+        setcaretline(box, line);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        QAccessibleTextCursorEvent moved(box, iface->textInterface()->cursorPosition());
+        QAccessible::updateAccessibility(&moved);
+        return true;
+    }
+};
+
+} // namespace
+
 void group(QWidget* box) {
-    mark<GroupAccessible>(box, groupproperty);
+    mark<LinesAccessible>(box, groupproperty);
+    box->installEventFilter(new CaretKeys(box));
     if (auto* frame = qobject_cast<QGroupBox*>(box->parentWidget()))
         mark<HollowAccessible>(frame, hollowproperty);
 }

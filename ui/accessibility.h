@@ -87,11 +87,14 @@ void conceal(QWidget* control);
 // and a face would take the place of what the dialog says.
 void depict(QWidget* label);
 
-// Makes a box of lines (the history) read as a group whose lines a screen
-// reader reads out, in order, as the box takes the focus: a panel named by
-// the caption of the frame round it, and only its filled lines, or a word
-// that none is; the frame itself is then only layout. Qt reads a plain
-// frame as a window, of which a screen reader says only the name.
+// Makes a box of lines (the history) a read-only text to assistive
+// technology, named by the caption of the frame round it (or a word that
+// it is empty), the frame itself then only layout: one line for each
+// filled line, in order, and a caret on one of them, which a screen reader
+// speaks and shows on the braille line as the box takes the focus. Up and
+// Down move the caret from line to line, Page Up and Page Down to the
+// first and last, as in any read-only text; the eye sees nothing move. Qt reads a plain frame as a
+// window, of which a screen reader says only the name.
 void group(QWidget* box);
 
 } // namespace ui

@@ -4,8 +4,8 @@ is spoken once, where the player is, in the words the board shows, and
 shown on the braille line; nothing is spoken for a move that changes
 nothing; each dialog is presented once, and says how the game ended, the
 line that ended it first, aloud and in braille, as the focused control is
-shown there too; the history box reads out the guesses
-so far; and the way round the board with Tab never gives the answer away.
+shown there too; the history box reads line by line, aloud and in
+braille; and the way round the board with Tab never gives the answer away.
 
 Usage: by_ear.py GAME [--wm NAME]
 """
@@ -194,10 +194,13 @@ def a_lost_game_is_heard(desktop, orca, binary):
     end(game, orca)
 
 
-def the_history_is_read_again(desktop, orca, binary):
-    """The history box, the last stop before 0, reads out the lines so far
-    as it takes the focus, and says when there are none; Orca's own ways
-    of reading again read them too."""
+def the_history_is_read_line_by_line(desktop, orca, binary):
+    """The history box, the last stop before 0, is a read-only text of the
+    guesses so far, as a braille reader reads it: as it takes the focus,
+    its line at the caret is on the braille line (and spoken, Orca 43);
+    Up and Down go from line to line, Page Up and Page Down to the first
+    and last, each line spoken and shown alone. With no guess it says that
+    it is empty."""
     game = start(desktop, orca, binary)
     mark = orca.mark()
     desktop.keys("shift+Tab", delay_ms=TYPING_MS)
@@ -205,30 +208,26 @@ def the_history_is_read_again(desktop, orca, binary):
         "Display, empty" in said for said in orca.since(mark)))
     desktop.keys("Tab", delay_ms=TYPING_MS)
     orca.await_said(FOCUS_ON_0, mark)
-    # Two lines, neither a win (a dialog would take the focus).
+    # Three lines, none a win (a dialog would take the focus).
     solver = Solver()
     lines = [first_miss(desktop, orca, game)[0]]
     solver.learn(lines[0])
-    mark = orca.mark()
-    desktop.keys(*solver.miss(), delay_ms=TYPING_MS)
-    lines.append(wait_for("the second guess", lambda: game.line(1)))
-    orca.await_announced(lines[-1], mark)
+    for k in (1, 2):
+        mark = orca.mark()
+        desktop.keys(*solver.miss(), delay_ms=TYPING_MS)
+        lines.append(wait_for(f"guess {k + 1}", lambda: game.line(k)))
+        solver.learn(lines[-1])
+        orca.await_announced(lines[-1], mark)
     orca.await_quiet()
-    mark = orca.mark()
+    shown = orca.braille_mark()
     desktop.keys("shift+Tab", delay_ms=TYPING_MS)
-    read = re.compile(rf"Display\b.*{re.escape(lines[0])}.*{re.escape(lines[1])}")
-    wait_for("the history read in order", lambda: read.search(" ".join(orca.since(mark))))
-    # Orca's Where Am I (the keypad's Enter) says the same again, and its
-    # flat review (the keypad's 8, then 9 for the next line) shows the lines
-    # on the braille line, each alone: an empty line shows nothing.
-    orca.await_quiet()
-    mark = orca.mark()
-    desktop.keys("KP_Enter", delay_ms=TYPING_MS)
-    wait_for("the history read by Where Am I", lambda: read.search(" ".join(orca.since(mark))))
-    for key, line in (("KP_Up", lines[0]), ("KP_Page_Up", lines[1])):
-        shown = orca.braille_mark()
+    orca.await_brailled(in_braille(lines[0]), shown)
+    for key, line in (("Down", 1), ("Down", 2), ("Up", 1), ("Page_Up", 0), ("Page_Down", 2)):
+        orca.await_quiet(seconds=0.5)
+        mark, shown = orca.mark(), orca.braille_mark()
         desktop.keys(key, delay_ms=TYPING_MS)
-        orca.await_brailled(re.compile(rf"{re.escape(line)}( \$l)?"), shown)
+        orca.await_said(lines[line], mark)
+        orca.await_brailled(re.compile(rf"(.* )?{re.escape(lines[line])}( \$l)? rdonly"), shown)
     end(game, orca)
 
 
@@ -261,7 +260,7 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
 def main():
     run_checks((every_guess_is_heard, delete_restart_and_nothing_for_nothing,
                 give_up_and_about_are_heard_once, a_lost_game_is_heard,
-                the_history_is_read_again, the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
+                the_history_is_read_line_by_line, the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
 
 
 if __name__ == "__main__":

@@ -896,10 +896,10 @@ class Game:
         screen reader's flat review would read an empty line's out."""
         for afresh in (False, True):
             if self._history is None or afresh:
-                self._history = find(self.board, lambda a: a.getRole() == pyatspi.ROLE_PANEL
+                self._history = find(self.board, lambda a: a.getRole() == pyatspi.ROLE_TEXT
                                      and a.name.startswith("Display"))
                 if self._history is None:
-                    raise Failure("no history box (a panel named Display) on the board")
+                    raise Failure("no history box (a text named Display) on the board")
             acc = self._history.getChildAtIndex(k)
             if acc is not None:
                 acc.clear_cache()
@@ -1146,7 +1146,9 @@ class WaylandDesktop(Desktop):
 # X keysyms of the keys the tests type, for compositors that take keysyms.
 KEYSYMS = {"Escape": 0xff1b, "Return": 0xff0d, "Tab": 0xff09, "BackSpace": 0xff08,
            "space": 0x20, "alt": 0xffe9, "shift": 0xffe1, "ctrl": 0xffe3, "F4": 0xffc1,
-           "KP_Home": 0xff95, "KP_Up": 0xff97, "KP_Page_Up": 0xff9a, "KP_Enter": 0xff8d}
+           "KP_Home": 0xff95, "KP_Up": 0xff97, "KP_Page_Up": 0xff9a, "KP_Enter": 0xff8d,
+           "Up": 0xff52, "Down": 0xff54, "Page_Up": 0xff55, "Page_Down": 0xff56,
+           "Home": 0xff50, "End": 0xff57}
 
 
 class MutterDesktop(WaylandDesktop):
@@ -1198,6 +1200,7 @@ KEYCODES = {"Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "
             "alt": 56, "space": 57, "F4": 62,
             # The keypad's, Num Lock off: Orca's reading keys.
             "KP_Home": 71, "KP_Up": 72, "KP_Page_Up": 73, "KP_Enter": 96,
+            "Home": 102, "Up": 103, "Page_Up": 104, "End": 107, "Down": 108, "Page_Down": 109,
             **{d: 2 + i for i, d in enumerate("1234567890")},
             **{c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
                for code, c in enumerate(row, first)}}
@@ -1449,14 +1452,28 @@ class ScreenReader:
         one line, "notification ...", as when it speaks its name."""
         out = []
         with open(self.log, errors="replace") as f:
+            # A line of text is spoken with its line break (Orca 48), which
+            # the log keeps: what was said then ends on a later line.
+            pending = []
             for line in f:
-                if m := self.SPOKEN.search(line):
-                    if out and out[-1] == "notification.":
-                        out[-1] = "notification " + m.group(1)
-                    else:
-                        out.append(m.group(1))
+                if pending or ("SPEECH OUTPUT: '" in line and not self.SPOKEN.search(line)):
+                    pending.append(line.rstrip("\n"))
+                    m = self.SPOKEN.search(" ".join(pending))
+                    if not m:
+                        continue
+                    pending = []
+                    said = m.group(1).rstrip()
+                elif m := self.SPOKEN.search(line):
+                    said = m.group(1)
                 elif m := self.FLASHED.search(line):
                     out.append("message: " + m.group(1))
+                    continue
+                else:
+                    continue
+                if out and out[-1] == "notification.":
+                    out[-1] = "notification " + said
+                else:
+                    out.append(said)
         return out
 
     def brailled(self):

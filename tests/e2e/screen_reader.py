@@ -177,7 +177,8 @@ def out_of_sight_tells_nothing(desktop, binary):
     for acc in everything(game.board):
         text = ""
         if acc.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
-            field = acc
+            if not (acc.name or "").startswith("Display"):  # the history box
+                field = acc
             try:
                 t = acc.queryText()
                 text = t.getText(0, t.characterCount)

@@ -36,6 +36,8 @@ private slots:
     void speaksToAScreenReader();
     void announcesWhatEachMoveChanges_data();
     void announcesWhatEachMoveChanges();
+    void theHistoryReadsLineByLine_data();
+    void theHistoryReadsLineByLine();
     void tellsNothingOfWhatIsOutOfSight();
     void layoutIsInTwips();
 };
@@ -390,6 +392,60 @@ void BoardTest::announcesWhatEachMoveChanges() {
     }
     QCOMPARE(ear.said, wanted);
     QCOMPARE(announcer->size(), QSize(0, 0)); // heard, never seen
+}
+
+// The history box is a read-only text to a screen reader, its filled
+// lines in order (the right column after the left), a caret on one of
+// them that keys move; "|" separates keys, guesses come first.
+void BoardTest::theHistoryReadsLineByLine_data() {
+    QTest::addColumn<int>("guesses");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("line"); // where the caret ends, -1 for no line
+    QTest::newRow("no guess") << 0 << "Down|PgDn" << -1;
+    QTest::newRow("the first line as it takes the focus") << 3 << "" << 0;
+    QTest::newRow("down and up") << 3 << "Down|Down|Up" << 1;
+    QTest::newRow("down stops at the last") << 3 << "Down|Down|Down|Down" << 2;
+    QTest::newRow("up stops at the first") << 3 << "Up" << 0;
+    QTest::newRow("page down, page up") << 12 << "PgDn" << 11;
+    QTest::newRow("ctrl+end, ctrl+home") << 12 << "^End|Down|^Home" << 0;
+    QTest::newRow("home and end alone move nothing") << 12 << "Down|End|Home" << 1;
+}
+
+void BoardTest::theHistoryReadsLineByLine() {
+    QFETCH(int, guesses);
+    QFETCH(QString, keys);
+    QFETCH(int, line);
+    // Twelve misses: the secret is 0123.
+    const QStringList misses{"4567", "5678", "6789", "7894", "8945", "9456",
+                             "4578", "5689", "6794", "7845", "8956", "9467"};
+    for (int k = 0; k < guesses; ++k)
+        b->type(misses[k]);
+    b->focus("Picture1");
+    const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+        {"Up", {Qt::Key_Up, {}}},
+        {"Down", {Qt::Key_Down, {}}},
+        {"PgDn", {Qt::Key_PageDown, {}}},
+        {"Home", {Qt::Key_Home, {}}},
+        {"End", {Qt::Key_End, {}}},
+        {"^Home", {Qt::Key_Home, Qt::ControlModifier}},
+        {"^End", {Qt::Key_End, Qt::ControlModifier}}};
+    for (const QString& key : keys.split('|', Qt::SkipEmptyParts))
+        b->key(named.at(key).first, named.at(key).second);
+    auto* box = QAccessible::queryAccessibleInterface(b->window.control("Picture1"));
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text);
+    QVERIFY(box->state().readOnly && box->state().multiLine);
+    QStringList lines;
+    for (int k = 0; k < guesses; ++k)
+        lines << b->line(k) + '\n';
+    QCOMPARE(text->text(0, text->characterCount()), lines.join(QString()));
+    QCOMPARE(box->text(QAccessible::Name),
+             guesses ? QString("Display") : QString("Display, empty"));
+    int start = -1, end = -1;
+    const QString at =
+        text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+    QCOMPARE(at, line < 0 ? QString() : lines[line]);
+    QCOMPARE(text->text(start, end), at);
 }
 
 // The debug field and its label lie below the frame's inner edge: a screen
