@@ -69,14 +69,17 @@ def everything(acc):
             yield from everything(child)
 
 
-def events_while(kinds, action, settle=1.0):
+def events_while(kinds, action, settle=1.0, told=None):
     """What a screen reader listening for these events hears while
-    `action` runs, as text: each event's type, source and data."""
+    `action` runs, in order: as told(event) says it, or as text, each
+    event's type, source and data (None: not heard)."""
     from gi.repository import GLib
     heard = []
+    told = told or (lambda event: f"{event.type} {event.source.name!r} {event.any_data!r}")
 
     def listener(event):
-        heard.append(f"{event.type} {event.source.name!r} {event.any_data!r}")
+        if (said := told(event)) is not None:
+            heard.append(said)
     for kind in kinds:
         pyatspi.Registry.registerEventListener(listener, kind)
     try:
@@ -93,35 +96,17 @@ def events_while(kinds, action, settle=1.0):
     return heard
 
 
-def windows_and_focus_while(action, settle=1.0):
+def windows_and_focus_while(action):
     """The activations and focus moves a screen reader is told of while
     `action` runs: ("activate", window), ("deactivate", window), ("focus",
     control), in order."""
-    from gi.repository import GLib
-    heard = []
-
-    def listener(event):
+    def told(event):
         kind = event.type.split(":")[-1]
         if kind == "focused":
-            if event.detail1:
-                heard.append(("focus", event.source.name))
-        else:
-            heard.append((kind, event.source.name))
-    kinds = ["window:activate", "window:deactivate", "object:state-changed:focused"]
-    for kind in kinds:
-        pyatspi.Registry.registerEventListener(listener, kind)
-    try:
-        action()
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + settle
-        while time.monotonic() < deadline:
-            while context.pending():
-                context.iteration(False)
-            time.sleep(0.02)
-    finally:
-        for kind in kinds:
-            pyatspi.Registry.deregisterEventListener(listener, kind)
-    return heard
+            return ("focus", event.source.name) if event.detail1 else None
+        return (kind, event.source.name)
+    return events_while(["window:activate", "window:deactivate", "object:state-changed:focused"],
+                        action, told=told)
 
 
 def a_dialog_tells_of_itself_alone(desktop, binary):
