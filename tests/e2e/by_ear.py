@@ -13,6 +13,7 @@ Usage: by_ear.py GAME [--wm NAME]
 import os
 import re
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -41,6 +42,25 @@ def quiet(orca, mark, wanted):
     expect("what was announced", orca.notifications(mark), wanted)
 
 
+# What Qt's bridge prints for any Qt program beside a screen reader, with
+# nothing the program could do about it: Qt 6.8 knows no "window:destroy"
+# among the events a reader can listen for, and Orca 48 listens for it
+# (what_qt_prints_for_any_program shows it is Qt's).
+QT_OWN = re.compile(r'^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$')
+
+# What Qt's bridge prints for a key the screen reader did not answer within
+# its 100 ms, and for the answer that comes after all: the key itself goes
+# on to the program.
+LATE_KEY = re.compile(r"^QSpiApplication::(keyEventError .*NoReply.*|"
+                      r"notifyKeyboardListenerCallback with no queued key called)$")
+
+
+def own_lines(err):
+    """The lines of a program's stderr that are neither Qt's (QT_OWN) nor
+    keys the screen reader answered late (LATE_KEY)."""
+    return [line for line in err.splitlines() if not QT_OWN.match(line) and not LATE_KEY.match(line)]
+
+
 def end(game, orca):
     """With a screen reader listening, Qt holds each key until the reader
     has answered; a key still unanswered as the program ends is left over
@@ -52,6 +72,7 @@ def end(game, orca):
     orca.await_quiet(seconds=1.5)
     game.press(game.board, "Exit")
     game.expect_exit()
+    expect("the game's stderr, but Qt's lines and late keys", own_lines(game.stderr()), [])
 
 
 def start(desktop, orca, binary):
@@ -257,10 +278,37 @@ def the_way_round_tells_no_answer(desktop, orca, binary):
     end(game, orca)
 
 
+def what_qt_prints_for_any_program(desktop, orca, binary):
+    """A plain Qt program (tests/tools/plainboard.cpp) started beside the
+    same screen reader prints at start what the game does: the lines the
+    game may print beside a screen reader are Qt's, not the game's."""
+    plain = os.environ.get("TARVIK_PLAIN_QT")
+    if not plain:
+        raise Failure("TARVIK_PLAIN_QT names no plain Qt program (CTest sets it)")
+    orca.new_game()
+    mark = orca.mark()
+    err = tempfile.TemporaryFile("w+", dir=desktop.workdir)
+    process = desktop.spawn([plain, "--silent"], stderr=err)
+    try:
+        orca.await_said(FOCUS_ON_0, mark, timeout=30)
+    finally:
+        process.terminate()
+        process.wait(10)
+    err.seek(0)
+    plain_err = err.read()
+    game = start(desktop, orca, binary)
+    first = [line for line in game.stderr().splitlines() if QT_OWN.match(line)]
+    expect("Qt's lines, from the plain program as from the game",
+           [line for line in plain_err.splitlines() if QT_OWN.match(line)], first)
+    expect("the plain program's stderr, but Qt's lines and late keys", own_lines(plain_err), [])
+    end(game, orca)
+
+
 def main():
     run_checks((every_guess_is_heard, delete_restart_and_nothing_for_nothing,
                 give_up_and_about_are_heard_once, a_lost_game_is_heard,
-                the_history_is_read_line_by_line, the_way_round_tells_no_answer), setup=lambda desktop: (ScreenReader(desktop),))
+                the_history_is_read_line_by_line, the_way_round_tells_no_answer,
+                what_qt_prints_for_any_program), setup=lambda desktop: (ScreenReader(desktop),))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,126 @@
+// A plain Qt program to set beside the game under a screen reader: what
+// Qt's bridge and the reader print for any Qt program typed at, and not
+// for the game alone. A window of four labels, the digits typed fill in;
+// every fourth digit writes a line and announces it the plain way this Qt
+// has (an announcement from 6.8, a notification shown before); Alt+I opens
+// a dialog that Esc closes and Qt deletes as it closes. With --silent it
+// announces nothing. Nothing of the game's own code.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+class NotificationAccessible : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+#endif
+
+class Window : public QWidget {
+public:
+    explicit Window(bool silent)
+        : silent_(silent) {
+        setWindowTitle(QStringLiteral("Plain board"));
+        auto* layout = new QVBoxLayout(this);
+        auto* row = new QHBoxLayout;
+        for (QLabel*& box : boxes_) {
+            box = new QLabel(this);
+            box->setFixedSize(40, 60);
+            row->addWidget(box);
+        }
+        layout->addLayout(row);
+        line_ = new QLabel(this);
+        layout->addWidget(line_);
+        auto* button = new QPushButton(QStringLiteral("0"), this);
+        layout->addWidget(button);
+        auto* info = new QPushButton(QStringLiteral("&Info"), this);
+        connect(info, &QPushButton::clicked, this, &Window::about);
+        layout->addWidget(info);
+        auto* exit = new QPushButton(QStringLiteral("&Exit"), this);
+        connect(exit, &QPushButton::clicked, qApp, &QApplication::quit);
+        layout->addWidget(exit);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        notification_ = new QLabel(this);
+        notification_->setObjectName(QStringLiteral("notification"));
+        notification_->setGeometry(0, 0, 0, 0);
+        notification_->hide();
+#endif
+        button->setFocus();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        if (text.size() != 1 || !text[0].isDigit()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        boxes_[filled_++]->setText(text);
+        if (filled_ < 4)
+            return;
+        QString guess;
+        for (QLabel* box : boxes_) {
+            guess += box->text();
+            box->clear();
+        }
+        filled_ = 0;
+        line_->setText(guess);
+        announce(guess);
+    }
+
+private:
+    void announce(const QString& text) {
+        if (silent_)
+            return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAnnouncementEvent event(this, text);
+        QAccessible::updateAccessibility(&event);
+#else
+        notification_->hide();
+        notification_->setText(text);
+        notification_->show();
+#endif
+    }
+    void about() {
+        auto* dialog = new QDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(QStringLiteral("About"));
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(new QLabel(QStringLiteral("A plain Qt dialog"), dialog));
+        auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+        connect(ok, &QPushButton::clicked, dialog, &QDialog::reject);
+        layout->addWidget(ok);
+        dialog->open();
+        ok->setFocus();
+    }
+
+    QLabel* boxes_[4] = {};
+    QLabel* line_ = nullptr;
+    QLabel* notification_ = nullptr;
+    int filled_ = 0;
+    bool silent_ = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        if (object && object->objectName() == QLatin1String("notification"))
+            return new NotificationAccessible(static_cast<QWidget*>(object));
+        return nullptr;
+    });
+#endif
+    Window window(app.arguments().contains(QStringLiteral("--silent")));
+    window.show();
+    return app.exec();
+}
