@@ -1062,14 +1062,21 @@ class WaylandDesktop(Desktop):
         desktop's runtime folder, with its settings and caches in the
         desktop's folder, not the player's home; the game and the tools get
         the socket's full path, which is returned."""
-        self.spawn(argv, env=dict(self.env, HOME=self.workdir,
-                                  XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
-                                  XDG_CACHE_HOME=os.path.join(self.workdir, "cache"), **env),
-                   stdout=self._log(), stderr=subprocess.STDOUT)
+        self.compositor = self.spawn(
+            argv, env=dict(self.env, HOME=self.workdir,
+                           XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
+                           XDG_CACHE_HOME=os.path.join(self.workdir, "cache"), **env),
+            stdout=self._log(), stderr=subprocess.STDOUT)
         path = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-tarvik")
         wait_for(f"{self.wm}'s socket {path}", lambda: os.path.exists(path), timeout=30)
         self.env["WAYLAND_DISPLAY"] = path
         return path
+
+    def kill_compositor(self):
+        """The compositor crashes (SIGKILL, which it cannot handle), and
+        nothing starts it again."""
+        self.compositor.send_signal(signal.SIGKILL)
+        self.compositor.wait()
 
     def _log(self):
         return open(os.path.join(self.workdir, f"{self.wm}.log"), "w")
@@ -1237,10 +1244,75 @@ class KwinDesktop(WaylandDesktop):
             os.makedirs(os.path.join(self.workdir, "config"), exist_ok=True)
             with open(os.path.join(self.workdir, "config", "kxkbrc"), "w") as f:
                 f.write(f"[Layout]\nLayoutList={self.layout}\nUse=true\n")
-        socket = self._spawn_compositor([kwin, "--virtual", "--width", "1280", "--height", "1024",
-                                         "--socket", "wayland-tarvik"],
+        socket = self._spawn_compositor([kwin, *self.KWIN_OPTIONS, "--socket", "wayland-tarvik"],
                                         KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
         self._start_keyboard("kwin", socket)
+
+    KWIN_OPTIONS = ("--virtual", "--width", "1280", "--height", "1024")
+
+
+class KwinWrapperDesktop(KwinDesktop):
+    """KWin as Plasma 6 runs it: kwin_wayland_wrapper holds the socket and
+    starts kwin_wayland on it, and again each time it crashes, so its
+    clients find the same socket there while it comes back."""
+
+    def __init__(self):
+        WaylandDesktop.__init__(self, "kwin_wrapper")
+
+    def _start_compositor(self):
+        need("kwin_wayland", "kwin_wayland_wrapper")
+        if self.layout:
+            skip("no keyboard layouts on the wrapped KWin here")
+        # The wrapper finds kwin_wayland on the PATH: a plain copy, as above.
+        folder = os.path.join(self.workdir, "bin")
+        os.mkdir(folder)
+        shutil.copyfile(shutil.which("kwin_wayland"), os.path.join(folder, "kwin_wayland"))
+        os.chmod(os.path.join(folder, "kwin_wayland"), 0o755)
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        self.wrapper = self.spawn(
+            ["kwin_wayland_wrapper", *self.KWIN_OPTIONS],
+            env=dict(self.env, PATH=folder + os.pathsep + self.env["PATH"], HOME=self.workdir,
+                     XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
+                     XDG_CACHE_HOME=os.path.join(self.workdir, "cache"),
+                     KWIN_WAYLAND_NO_PERMISSION_CHECKS="1"),
+            stdout=self._log(), stderr=subprocess.STDOUT)
+        # The wrapper names its socket itself, the first free "wayland-N".
+        socket = wait_for("the wrapper's socket", lambda: next(
+            (os.path.join(runtime, n) for n in sorted(os.listdir(runtime))
+             if n.startswith("wayland-") and not n.endswith(".lock")), None), timeout=30)
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.kwin = wait_for("kwin_wayland under its wrapper", self._kwin, timeout=30)
+        self._start_keyboard("kwin", socket)
+
+    def _kwin(self):
+        """The process id of the kwin_wayland the wrapper runs now."""
+        try:
+            with open(f"/proc/{self.wrapper.pid}/task/{self.wrapper.pid}/children") as f:
+                children = f.read().split()
+        except FileNotFoundError:
+            return None
+        for pid in map(int, children):
+            try:
+                with open(f"/proc/{pid}/comm") as f:
+                    if f.read().strip() == "kwin_wayland":
+                        return pid
+            except FileNotFoundError:
+                pass
+        return None
+
+    def kill_compositor(self):
+        """KWin crashes and its wrapper starts it again, on the same socket;
+        returns once the new one takes keys."""
+        os.kill(self.kwin, signal.SIGKILL)
+        old = self.kwin
+        self.kwin = wait_for("KWin started again by its wrapper",
+                             lambda: (pid := self._kwin()) != old and pid, timeout=30)
+        self.keyboard_helper.kill()
+        self.keyboard_helper.wait()
+        self._start_keyboard("kwin", self.env["WAYLAND_DISPLAY"])
+        # Its first key is lost, as at the start.
+        self._key("shift", True)
+        self._key("shift", False)
 
 
 class WestonDesktop(WaylandDesktop):
@@ -1306,7 +1378,7 @@ class SwayDesktop(WaylandDesktop):
         env = {"PATH": os.environ["PATH"], "XDG_RUNTIME_DIR": runtime, "HOME": self.workdir,
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                "WLR_RENDERER": "pixman"}
-        self.spawn(argv, env=env, stdout=self._log(), stderr=subprocess.STDOUT)
+        self.compositor = self.spawn(argv, env=env, stdout=self._log(), stderr=subprocess.STDOUT)
         socket = wait_for("sway's socket", lambda: next(
             (os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("wayland-")
              and not n.endswith(".lock")), None))
@@ -1602,7 +1674,7 @@ class Solver:
 
 
 WAYLAND_DESKTOPS = {"sway": SwayDesktop, "mutter_wayland": MutterDesktop,
-                    "kwin_wayland": KwinDesktop}
+                    "kwin_wayland": KwinDesktop, "kwin_wrapper": KwinWrapperDesktop}
 
 
 def make(wm, layout=None):

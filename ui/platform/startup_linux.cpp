@@ -1,6 +1,8 @@
 #include "ui/platform/startup.h"
+#include "ui/platform/waylandlost.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QString>
 #include <QtGlobal>
@@ -161,16 +163,27 @@ void x11failed() {
     }
 }
 
+} // namespace
+
+QString waylandsocket() {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (display.isEmpty() || (!display.startsWith(u'/') && runtime.isEmpty()))
+        return {};
+    return display.startsWith(u'/') ? display : runtime + u'/' + display;
+}
+
+namespace {
+
 QString waylandblocked() {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty())
         return QStringLiteral(
             "no Wayland display to show the game on (WAYLAND_DISPLAY is not set)");
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!display.startsWith(u'/') && runtime.isEmpty())
+    const QString socket = waylandsocket();
+    if (socket.isEmpty())
         return QStringLiteral("cannot find the Wayland display %1: XDG_RUNTIME_DIR is not set")
             .arg(display);
-    const QString socket = display.startsWith(u'/') ? display : runtime + u'/' + display;
     if (!reachable(socket.toStdString()))
         return QStringLiteral(
                    "cannot reach the Wayland display %1; check that the compositor is running")
@@ -275,6 +288,8 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void checkstartup() {
     chooseplatform();
+    if (platform == QLatin1String("wayland"))
+        waylandlost::reconnect();
     qInstallMessageHandler(holdstartup);
     holdstderr();
 }
@@ -287,6 +302,8 @@ void startupdone() {
                                          m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        waylandlost::watch();
 }
 
 } // namespace ui::platform
