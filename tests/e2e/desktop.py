@@ -1250,6 +1250,38 @@ class KwinDesktop(WaylandDesktop):
 
     KWIN_OPTIONS = ("--virtual", "--width", "1280", "--height", "1024")
 
+    def stacking(self):
+        """KWin's own account of its windows, bottom first: each one's
+        caption, whether it is active, and the caption of the window it is
+        transient for (None). A script of KWin's prints it to KWin's log."""
+        self._scripts = getattr(self, "_scripts", 0) + 1
+        mark = f"tarvik-stacking-{self._scripts}"
+        script = os.path.join(self.workdir, f"{mark}.js")
+        with open(script, "w") as f:
+            f.write(f'print("{mark} " + JSON.stringify(workspace.stackingOrder.map(w => '
+                    '[w.caption, w.active, w.transientFor ? w.transientFor.caption : null])));\n')
+        loaded = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                           "/Scripting", "org.kde.kwin.Scripting.loadScript",
+                           f"string:{script}", f"string:{mark}"]).stdout.split()[-1]
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                  f"/Scripting/Script{loaded}", "org.kde.kwin.Script.run"])
+
+        def printed():
+            for line in self._log_tail_lines():
+                if mark + " " in line:
+                    return json.loads(line.split(mark + " ", 1)[1])
+            return None
+        # A KWin just started may take the script before its scripting runs
+        # any: a wait asks again.
+        try:
+            return [tuple(w) for w in wait_for("KWin's script to print", printed, timeout=2)]
+        except Failure as e:
+            raise CommandFailed(f"KWin's stacking: {e}")
+
+    def _log_tail_lines(self):
+        with open(os.path.join(self.workdir, f"{self.wm}.log"), errors="replace") as f:
+            return f.read().splitlines()[-200:]
+
 
 class KwinWrapperDesktop(KwinDesktop):
     """KWin as Plasma 6 runs it: kwin_wayland_wrapper holds the socket and
