@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace ui::platform::waylandlost {
 
@@ -38,6 +39,11 @@ QtMessageHandler next = nullptr;
 bool reconnecting = false;
 
 [[noreturn]] void lost() {
+    // Qt 6.4 finds the connection broken on its event threads and on the
+    // GUI thread alike, each of which says so: the first to come here ends
+    // the program, the others wait for that.
+    static std::mutex once;
+    once.lock();
     std::fprintf(stderr, "tarvik: the Wayland compositor has gone (the connection to it broke), "
                          "and the game cannot go on without it\n");
     std::fflush(stderr);
