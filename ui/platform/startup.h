@@ -1,8 +1,6 @@
 // Whether the window system can start, checked before Qt tries.
 #pragma once
 
-#include <QString>
-
 namespace ui::platform {
 
 // Settles which platform Qt is to start on and checks what that needs:
@@ -14,9 +12,8 @@ void checkstartup();
 // Qt has started: the messages held back are passed on as usual.
 void startupdone();
 
-// Linux: the path of the Wayland compositor's socket that the environment
-// names (WAYLAND_DISPLAY, in XDG_RUNTIME_DIR unless a path), as libwayland
-// finds it; empty where it names none.
-QString waylandsocket();
+// Linux: a connection of the program's own to the Wayland compositor's
+// socket that the environment names, as libwayland finds it, or -1.
+int connectwayland();
 
 } // namespace ui::platform

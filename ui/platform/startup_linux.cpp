@@ -105,27 +105,47 @@ bool set(const char* variable) {
     return !qEnvironmentVariableIsEmpty(variable);
 }
 
-// Whether a Unix socket at `path` takes a connection; a leading '@' names an
+// A connection to the Unix socket at `path`, or -1; a leading '@' names an
 // abstract one, as X servers on Linux also offer.
-bool reachable(std::string path) {
+int connectto(const std::string& path) {
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof(addr.sun_path))
+        return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    sockaddr_un addr{};
+        return -1;
     addr.sun_family = AF_UNIX;
     socklen_t length = sizeof(sa_family_t) + path.size();
-    if (path.size() >= sizeof(addr.sun_path)) {
-        ::close(fd);
-        return false;
-    }
     std::memcpy(addr.sun_path, path.data(), path.size());
     if (path[0] == '@')
         addr.sun_path[0] = '\0';
     else
         ++length; // the terminating zero
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a Unix socket at `path` takes a connection.
+bool reachable(const std::string& path) {
+    const int fd = connectto(path);
+    if (fd < 0)
+        return false;
     ::close(fd);
-    return ok;
+    return true;
+}
+
+// The path of the Wayland compositor's socket that the environment names
+// (WAYLAND_DISPLAY, in XDG_RUNTIME_DIR unless a path), as libwayland finds
+// it; empty where it names none.
+QString waylandsocket() {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (display.isEmpty() || (!display.startsWith(u'/') && runtime.isEmpty()))
+        return {};
+    return display.startsWith(u'/') ? display : runtime + u'/' + display;
 }
 
 QString x11blocked() {
@@ -162,18 +182,6 @@ void x11failed() {
                         .arg(display));
     }
 }
-
-} // namespace
-
-QString waylandsocket() {
-    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (display.isEmpty() || (!display.startsWith(u'/') && runtime.isEmpty()))
-        return {};
-    return display.startsWith(u'/') ? display : runtime + u'/' + display;
-}
-
-namespace {
 
 QString waylandblocked() {
     const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -285,6 +293,10 @@ void holdstartup(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 } // namespace
+
+int connectwayland() {
+    return connectto(waylandsocket().toStdString());
+}
 
 void checkstartup() {
     chooseplatform();

@@ -10,7 +10,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace ui::platform::waylandlost {
@@ -59,19 +57,12 @@ bool reconnecting = false;
 // crash). KWin's wrapper holds its socket while KWin starts again, and the
 // new KWin answers once it is up; so the wait is long.
 bool answers() {
-    const std::string path = waylandsocket().toStdString();
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connectwayland();
     if (fd < 0)
         return false;
     // wl_display (object 1) request 0, sync, with the new callback 2: 12 bytes.
     const std::uint32_t sync[] = {1, 12u << 16 | 0, 2};
-    bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    ::send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync;
+    bool answered = ::send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync;
     // Events until the callback's done (object 2, event 0); the globals the
     // compositor may send first are not asked for.
     std::uint32_t header[2];
