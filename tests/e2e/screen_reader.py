@@ -109,11 +109,30 @@ def windows_and_focus_while(action):
                         action, told=told)
 
 
+def told_in_turn(heard, active):
+    """Follows what `heard` told of the windows, from the window `active`:
+    no window said to be activated while it already was (Qt's own second
+    word of an activation), nor a focus in a window that is not the active
+    one. Returns the window active at the end, and the focus moves."""
+    focus = []
+    for kind, name in heard:
+        if kind == "activate":
+            if name == active:
+                raise Failure(f"told that {name!r} was activated while it was active: {heard!r}")
+            active = name
+        elif kind == "deactivate":
+            active = None if name == active else active
+        else:
+            focus.append((active, name))
+    return active, focus
+
+
 def a_dialog_tells_of_itself_alone(desktop, binary):
     """As a dialog opens from an access key, assistive technology is told
-    once that the dialog is active, the board only that it no longer is;
-    not of the focus the key gives its button behind the dialog. As it
-    closes, the board is active again with that button focused."""
+    that the dialog is active, and the board that it no longer is; not of
+    the focus the key gives its button behind the dialog. As it closes, the
+    board is active again with that button focused. (A window manager may
+    deactivate and activate the board on the way: that is told in turn.)"""
     game = desktop.start_game(binary)
     game.await_keyboard()
     board = TITLES["tarvik"]
@@ -123,17 +142,18 @@ def a_dialog_tells_of_itself_alone(desktop, binary):
         about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
         wait_for("the About box to have the keyboard", lambda: game.is_active(about))
     heard = windows_and_focus_while(open_about)
-    expect("what the About box's opening told", [h for h in heard if h[0] != "deactivate"],
-           [("activate", "About Tarvik"), ("focus", "OK")])
-    expect("the board's part in it", [h for h in heard if h[1] == board], [("deactivate", board)])
+    active, focus = told_in_turn(heard, board)
+    expect(f"the window active once the About box opened (told {heard!r})", active, "About Tarvik")
+    expect("the focus moves told", focus, [("About Tarvik", "OK")])
 
     def close_about():
         desktop.keys("Escape")
         wait_for("the About box to close", lambda: not game.dialogs())
         game.await_keyboard()
     heard = windows_and_focus_while(close_about)
-    expect("what its closing told", heard,
-           [("deactivate", "About Tarvik"), ("activate", board), ("focus", "Info")])
+    active, focus = told_in_turn(heard, "About Tarvik")
+    expect(f"the window active once it closed (told {heard!r})", active, board)
+    expect("the focus moves told", focus[-1:], [(board, "Info")])
     game.quit()
 
 
