@@ -69,13 +69,16 @@ def everything(acc):
             yield from everything(child)
 
 
-def events_while(kinds, action, settle=1.0, told=None):
+def events_while(kinds, action, settle=1.0, told=None, since=None):
     """What a screen reader listening for these events hears while
     `action` runs, in order: as told(event) says it, or as text, each
-    event's type, source and data (None: not heard)."""
+    event's type, source and data (None: not heard). Events the program
+    sent before `since` (a call that asks the program something) answered
+    are not heard: they may still be waiting here, undelivered."""
     from gi.repository import GLib
     heard = []
     told = told or (lambda event: f"{event.type} {event.source.name!r} {event.any_data!r}")
+    context = GLib.MainContext.default()
 
     def listener(event):
         if (said := told(event)) is not None:
@@ -83,8 +86,12 @@ def events_while(kinds, action, settle=1.0, told=None):
     for kind in kinds:
         pyatspi.Registry.registerEventListener(listener, kind)
     try:
+        if since:
+            since()
+            while context.pending():
+                context.iteration(False)
+            heard.clear()
         action()
-        context = GLib.MainContext.default()
         deadline = time.monotonic() + settle
         while time.monotonic() < deadline:
             while context.pending():
@@ -96,17 +103,21 @@ def events_while(kinds, action, settle=1.0, told=None):
     return heard
 
 
-def windows_and_focus_while(action):
+def windows_and_focus_while(game, action):
     """The activations and focus moves a screen reader is told of while
     `action` runs: ("activate", window), ("deactivate", window), ("focus",
-    control), in order."""
+    control), in order; not those the game told before (its start's, on a
+    busy machine)."""
+    def asked():
+        game.board.clear_cache()
+        return game.board.name
     def told(event):
         kind = event.type.split(":")[-1]
         if kind == "focused":
             return ("focus", event.source.name) if event.detail1 else None
         return (kind, event.source.name)
     return events_while(["window:activate", "window:deactivate", "object:state-changed:focused"],
-                        action, told=told)
+                        action, told=told, since=asked)
 
 
 def told_in_turn(heard, active):
@@ -141,7 +152,7 @@ def a_dialog_tells_of_itself_alone(desktop, binary):
         desktop.keys("alt+i")
         about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
         wait_for("the About box to have the keyboard", lambda: game.is_active(about))
-    heard = windows_and_focus_while(open_about)
+    heard = windows_and_focus_while(game, open_about)
     active, focus = told_in_turn(heard, board)
     expect(f"the window active once the About box opened (told {heard!r})", active, "About Tarvik")
     expect("the focus moves told", focus, [("About Tarvik", "OK")])
@@ -150,7 +161,7 @@ def a_dialog_tells_of_itself_alone(desktop, binary):
         desktop.keys("Escape")
         wait_for("the About box to close", lambda: not game.dialogs())
         game.await_keyboard()
-    heard = windows_and_focus_while(close_about)
+    heard = windows_and_focus_while(game, close_about)
     active, focus = told_in_turn(heard, "About Tarvik")
     expect(f"the window active once it closed (told {heard!r})", active, board)
     expect("the focus moves told", focus[-1:], [(board, "Info")])
