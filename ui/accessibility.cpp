@@ -67,6 +67,13 @@ public:
         s.modal = widget()->parentWidget() != nullptr;
         return s;
     }
+    // Named by its title where it has no name of its own, as Qt before 6.11
+    // named a window by itself (6.11 leaves a window that is not shown
+    // nameless).
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && text.isEmpty() ? widget()->windowTitle() : text;
+    }
 };
 
 class ButtonAccessible : public QAccessibleWidget {

@@ -160,6 +160,13 @@ def wait_for(what, predicate, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def x11_mutter():
+    """Whether this mutter can run as an X11 window manager: from mutter
+    50 on it cannot ("Unknown option --x11")."""
+    help_text = subprocess.run(["mutter", "--help"], capture_output=True, text=True).stdout
+    return "--x11" in help_text
+
+
 def need(*tools):
     """Skips the test, saying which, unless every tool is installed."""
     for tool in tools:
@@ -486,6 +493,8 @@ class X11Desktop(Desktop):
     def _start(self):
         wm = WINDOW_MANAGERS[self.wm][0]
         need("Xvfb", "xdotool", "wmctrl", *(wm[:1] if wm else []))
+        if wm and "--x11" in wm and not x11_mutter():
+            skip(f"{wm[0]} has no X11 mode here (GNOME on X11 has gone from this release)")
         self.need_accessibility()
         self.env["DISPLAY"] = self.start_xvfb()
         os.environ["DISPLAY"] = self.env["DISPLAY"]  # for pyatspi's own use of X

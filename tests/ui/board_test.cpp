@@ -283,7 +283,7 @@ void BoardTest::deleteAndItsAccessKey() {
                              {Qt::Key_4, Qt::NoModifier},
                              {Qt::Key_5, Qt::NoModifier}})
         QTest::sendKeyEvent(QTest::Click, b->window.windowHandle(), key,
-                            mods ? QString() : QString(QChar(key)), mods);
+                            mods ? QString() : QString(QChar(char16_t(key))), mods);
     QCOMPARE(b->line(1), QString("1245 2 hit 0 pair"));
 }
 

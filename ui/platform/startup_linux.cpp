@@ -82,12 +82,14 @@ QString notinstalled(const QString& name) {
 }
 
 // Whether Qt will find the platform's plugin, where Qt looks for it. The
-// files are named for the platform ("libqxcb.so"), but for Wayland's, one
-// of which serves each name ("wayland" is the generic one or the EGL one).
+// files are named for the platform ("libqxcb.so"; "libqwayland.so" in
+// Debian's Qt 6.10 and later, in libqt6waylandclient6, which qt6-wayland
+// depends on), and before that Wayland's were two, one of which serves the
+// name ("wayland" is the generic one or the EGL one).
 bool plugininstalled(const QString& name) {
     QStringList files{QStringLiteral("libq%1.so").arg(name)};
     if (name == QLatin1String("wayland"))
-        files = {QStringLiteral("libqwayland-generic.so"), QStringLiteral("libqwayland-egl.so")};
+        files << QStringLiteral("libqwayland-generic.so") << QStringLiteral("libqwayland-egl.so");
     QStringList dirs;
     if (const QString d = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !d.isEmpty())
         dirs << d;
