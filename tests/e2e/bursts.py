@@ -99,7 +99,7 @@ def bursts_act_as_the_rules_say(desktop, binary):
             game.close_dialogs()
     desktop.keys("alt+i", "Escape", "alt+e", delay_ms=delay)
     game.expect_exit()
-    expect("the game's stderr", game.stderr(), "")
+    expect("the game's stderr", game.own_stderr(), "")
     if tally:
         print(f"TALLY {desktop.wm} {delay} ms: {wrong} of {rounds} rounds wrong", flush=True)
 

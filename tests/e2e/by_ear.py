@@ -17,7 +17,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import ANSWER_LINE, Failure, ScreenReader, Solver, expect, run_checks, wait_for  # noqa: E402
+from desktop import (ANSWER_LINE, Failure, ScreenReader, Solver, expect, qts_own,  # noqa: E402
+                     run_checks, wait_for)
 
 TYPING_MS = 120
 # The focus on btn(0), as Orca says it: name and role ("push button" in
@@ -42,12 +43,6 @@ def quiet(orca, mark, wanted):
     expect("what was announced", orca.notifications(mark), wanted)
 
 
-# What Qt's bridge prints for any Qt program beside a screen reader, with
-# nothing the program could do about it: Qt 6.8 knows no "window:destroy"
-# among the events a reader can listen for, and Orca 48 listens for it
-# (what_qt_prints_for_any_program shows it is Qt's).
-QT_OWN = re.compile(r'^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$')
-
 # What Qt's bridge prints for a key the screen reader did not answer within
 # its 100 ms, and for the answer that comes after all: the key itself goes
 # on to the program.
@@ -56,9 +51,9 @@ LATE_KEY = re.compile(r"^QSpiApplication::(keyEventError .*NoReply.*|"
 
 
 def own_lines(err):
-    """The lines of a program's stderr that are neither Qt's (QT_OWN) nor
-    keys the screen reader answered late (LATE_KEY)."""
-    return [line for line in err.splitlines() if not QT_OWN.match(line) and not LATE_KEY.match(line)]
+    """The lines of a program's stderr that are neither Qt's (desktop.py's
+    QT_OWN) nor keys the screen reader answered late (LATE_KEY)."""
+    return [line for line in err.splitlines() if not qts_own(line) and not LATE_KEY.match(line)]
 
 
 def end(game, orca):
@@ -297,9 +292,9 @@ def what_qt_prints_for_any_program(desktop, orca, binary):
     err.seek(0)
     plain_err = err.read()
     game = start(desktop, orca, binary)
-    first = [line for line in game.stderr().splitlines() if QT_OWN.match(line)]
+    first = [line for line in game.stderr().splitlines() if qts_own(line)]
     expect("Qt's lines, from the plain program as from the game",
-           [line for line in plain_err.splitlines() if QT_OWN.match(line)], first)
+           [line for line in plain_err.splitlines() if qts_own(line)], first)
     expect("the plain program's stderr, but Qt's lines and late keys", own_lines(plain_err), [])
     end(game, orca)
 

@@ -91,7 +91,7 @@ def restarted(desktop, binary):
         a_guess(desktop, game, "5678", k)
         game.close_dialogs()
         game.quit()
-        expect("stderr", game.stderr(), "")
+        expect("stderr", game.own_stderr(), "")
 
 
 def gone(desktop, binary):

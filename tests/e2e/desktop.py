@@ -160,6 +160,24 @@ def wait_for(what, predicate, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+# What Qt's accessibility bridge prints for any Qt program on the
+# accessibility bus, which no program can help (a plain Qt program prints
+# them as the game does: by_ear.py's what_qt_prints_for_any_program).
+QT_OWN = [
+    # Qt 6.8 knows no "window:destroy" among the events a reader listens
+    # for, and Orca 48 listens for it.
+    re.compile(r'^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$'),
+    # Qt 6.11 as the accessibility bus asks every program for its address.
+    re.compile(r'^qt\.accessibility\.atspi: AtSpiAdaptor::applicationInterface does not '
+               r'implement "GetApplicationBusAddress" ".*"$'),
+]
+
+
+def qts_own(line):
+    """Whether a line of stderr is one of QT_OWN."""
+    return any(pattern.match(line) for pattern in QT_OWN)
+
+
 def x11_mutter():
     """Whether this mutter can run as an X11 window manager: from mutter
     50 on it cannot ("Unknown option --x11")."""
@@ -840,6 +858,12 @@ class Game:
         self.err.flush()
         self.err.seek(0)
         return self.err.read()
+
+    def own_stderr(self):
+        """What the game printed but the lines Qt prints for any program
+        (QT_OWN)."""
+        return "".join(line for line in self.stderr().splitlines(keepends=True)
+                       if not qts_own(line.rstrip("\n")))
 
     def windows(self):
         """The game's windows that are showing, as AT-SPI accessibles."""

@@ -100,7 +100,7 @@ def the_command_line_changes_nothing(desktop, binary, entry):
     seven = game.control(game.board, "7").queryComponent().getExtents(0)
     give_up = game.control(game.board, "Give up").queryComponent().getExtents(0)
     expect("Give up right of 7", give_up.x > seven.x, True)
-    expect("nothing on stderr", game.stderr(), "")
+    expect("nothing on stderr", game.own_stderr(), "")
     game.quit()
 
 

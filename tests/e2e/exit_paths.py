@@ -121,7 +121,8 @@ def a_close_typed_with_a_dialogs_keys_ends_the_game(desktop, binary):
         try:
             game.expect_exit()
             expect("stderr, the trace aside",
-                   [line for line in game.stderr().splitlines() if not TRACE_LINE.match(line)], [])
+                   [line for line in game.own_stderr().splitlines() if not TRACE_LINE.match(line)],
+                   [])
         except Failure as e:
             raise Failure(f"game {n}, which got the close: {e}")
         got += 1

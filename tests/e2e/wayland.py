@@ -41,7 +41,7 @@ def starts_natively_and_quietly(desktop, binary, app_id, *_):
     desktop.keys("alt+i", "Escape", "alt+g", "Escape", "alt+i", "Escape")
     wait_for("the dialogs to close", lambda: not game.dialogs())
     game.quit()
-    expect("stderr", game.stderr(), "")
+    expect("stderr", game.own_stderr(), "")
 
 
 # The surface a request names is the one last made with that id: a surface
@@ -201,7 +201,7 @@ def a_key_sent_to_a_dialog_gone_reaches_the_board(desktop, binary, *_):
             hold.release()
         game.quit()
         # Nor does Qt see the keyboard come twice, or go from where it is not.
-        expect("stderr", game.stderr(), "")
+        expect("stderr", game.own_stderr(), "")
     finally:
         hold.close()
 
@@ -237,7 +237,7 @@ def a_close_read_with_a_dialogs_esc_acts_after_it(desktop, binary, *_):
             hold.release()
             hold.release_events()
             game.expect_exit()
-            expect("stderr", game.stderr(), "")
+            expect("stderr", game.own_stderr(), "")
         except Failure as e:
             raise Failure(f"the close sent to {aimed}: {e}")
         finally:
