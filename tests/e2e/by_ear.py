@@ -22,8 +22,8 @@ from desktop import (ANSWER_LINE, Failure, ScreenReader, Solver, expect, qts_own
 
 TYPING_MS = 120
 # The focus on btn(0), as Orca says it: name and role ("push button" in
-# Orca 43, "button" in 48).
-FOCUS_ON_0 = re.compile(r"^0 (push )?button\.$")
+# Orca 43, "button" in 48; Orca 51 ends it without a full stop).
+FOCUS_ON_0 = re.compile(r"^0 (push )?button\.?$")
 # The same on the braille line (after the window it is in, on Orca 43).
 BRAILLED_ON_0 = re.compile(r"(.* )?0 (push )?button")
 
@@ -87,7 +87,7 @@ def in_braille(text):
 
 
 # The focus on a dialog's OK button, as Orca says it.
-FOCUS_ON_OK = re.compile(r"^OK (push )?button\.$")
+FOCUS_ON_OK = re.compile(r"^OK (push )?button\.?$")
 
 
 def presented_once(orca, mark, text):

@@ -33,7 +33,7 @@ def ends_in_one_line(game):
         raise Failure(f"the game still runs after its compositor went; its windows: "
                       f"{game.listed()}")
     expect("exit status", status, 1)
-    expect("stderr", game.stderr(), GONE)
+    expect("stderr", game.own_stderr(), GONE)
 
 
 def a_guess(desktop, game, digits, k):
