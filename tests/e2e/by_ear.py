@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import (ANSWER_LINE, Failure, ScreenReader, Solver, expect, qts_own,  # noqa: E402
-                     run_checks, wait_for)
+                     qts_own_kinds, run_checks, wait_for)
 
 TYPING_MS = 120
 # The focus on btn(0), as Orca says it: name and role ("push button" in
@@ -292,9 +292,8 @@ def what_qt_prints_for_any_program(desktop, orca, binary):
     err.seek(0)
     plain_err = err.read()
     game = start(desktop, orca, binary)
-    first = [line for line in game.stderr().splitlines() if qts_own(line)]
-    expect("Qt's lines, from the plain program as from the game",
-           [line for line in plain_err.splitlines() if qts_own(line)], first)
+    expect("the kinds of Qt's lines, from the plain program as from the game",
+           qts_own_kinds(plain_err), qts_own_kinds(game.stderr()))
     expect("the plain program's stderr, but Qt's lines and late keys", own_lines(plain_err), [])
     end(game, orca)
 

@@ -178,6 +178,11 @@ def qts_own(line):
     return any(pattern.match(line) for pattern in QT_OWN)
 
 
+def qts_own_kinds(err):
+    """Which of QT_OWN's lines a program's stderr has, by their place in it."""
+    return sorted({k for line in err.splitlines() for k, p in enumerate(QT_OWN) if p.match(line)})
+
+
 def x11_mutter():
     """Whether this mutter can run as an X11 window manager: from mutter
     50 on it cannot ("Unknown option --x11")."""

@@ -89,7 +89,9 @@ def alt_f4_right_after_a_dialog_closes_the_board(desktop, binary):
 # In the game's Wayland trace (WAYLAND_DEBUG), object ids after "@" up to
 # libwayland 1.22, "#" since: a line of the trace, a close the game got, and
 # one libwayland dropped as sent to an object the game had destroyed.
-TRACE_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
+# A line of libwayland's trace: "[ 1234.567]" before libwayland 1.24,
+# "[12:34:56.789012]" (the time of day) from then on.
+TRACE_LINE = re.compile(r"^\[\s*[\d:]+\.\d+\]")
 CLOSE_GOT = re.compile(r"^\[[^]]*\]\s+(?:\{[^}]*\}\s+)?xdg_toplevel[@#]\d+\.close\(\)\s*$", re.M)
 CLOSE_DROPPED = re.compile(r"discarded (?:xdg_toplevel[@#]\d+\.close\(\)|"
                            r"\[unknown\][@#]\d+\.\[event 1\]\(0 fd, 8 byte\))")
