@@ -7,6 +7,9 @@
 // didn't get the message yet"), though they were typed at the program.
 // They go to the window the program gives the keyboard to instead, Qt being
 // told the keyboard entered it, as the compositor tells it a moment later.
+// Qt 6.11 (Debian testing's 6.11.2) hands them on itself: there the check
+// of such keys passes without the relay, and with it Qt warns that the
+// keyboard entered where it already was; so it is built before 6.11 only.
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
