@@ -77,6 +77,10 @@ def unwanted_activations(trace):
     activated, board = activations(trace)
     if board is None:
         return "no board surface in the trace"
+    # Qt 6.11 asks for the board's activation once, as it first shows it,
+    # before anything else; no move of the focus.
+    if activated[:1] == [board]:
+        activated = activated[1:]
     if board in activated or len(activated) != len(set(activated)) or len(activated) > 2:
         def named(surface):
             return f"{surface[0]} (made on line {surface[1]})"
@@ -90,8 +94,9 @@ def the_focus_is_left_to_the_compositor(desktop, binary, app_id, *_):
     # between windows; the compositor is asked to activate none of them
     # (such requests, from Qt 6.4 at each move of the focus, crashed the
     # game for a window on its way out). Qt 6.5 and later ask once for a
-    # dialog as it is shown, with a token from the window that opened it:
-    # that much, and no more, is the compositor's to grant.
+    # dialog as it is shown, with a token from the window that opened it,
+    # and 6.11 once for the board as it first shows it: that much, and no
+    # more, is the compositor's to grant.
     game = desktop.start_game(binary, env={"WAYLAND_DEBUG": "client"})
     game.await_keyboard()
     for opener in ("alt+i", "alt+g"):
