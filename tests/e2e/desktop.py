@@ -1519,7 +1519,7 @@ class ScreenReader:
     """
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-    FLASHED = re.compile(r"BRAILLE: Display message: '(.*)' \(flashTime")
+    FLASHED = re.compile(r"BRAILLE: Display message: '(.*)' \(flash_?[tT]ime")  # flash_time: Orca 51
     BRAILLED = re.compile(r"BRAILLE LINE: +'(.*)'$")
 
     def __init__(self, desktop):
