@@ -26,8 +26,13 @@ cleanup() {
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
-mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates,procps "$suite" "$root" \
-  "$mirror" >"$root.log" 2>&1 || { tail -20 "$root.log"; rm -f "$root.log"; exit 1; }
+# A mirror of Debian testing may serve a release file past its validity
+# date, which apt refuses unless told to accept it; the root keeps the
+# option in its own apt setup, for the package tests' roots made inside.
+aptopts=()
+case $suite in testing | unstable | sid | forky) aptopts=(--aptopt='Acquire::Check-Valid-Until "false"') ;; esac
+mmdebstrap --quiet --variant=apt "${aptopts[@]}" --include=git,make,ca-certificates,procps "$suite" \
+  "$root" "$mirror" >"$root.log" 2>&1 || { tail -20 "$root.log"; rm -f "$root.log"; exit 1; }
 rm -f "$root.log"
 # mmdebstrap itself, run inside by the package tests, wants / to be a
 # mount point, and the tests want the kernel's and the devices' files.

@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt "$codename" "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
+mmdebstrap --quiet --variant=apt "${aptopts[@]}" "$codename" "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
   { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \

@@ -25,3 +25,11 @@ build_deb() {
 # of the same one, so that what is tested there is what was built here.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$codename" ] || fail "/etc/os-release names no Debian release"
+# A fresh root's apt trusts a release file as this machine's does: a mirror
+# of Debian testing may serve one past its validity date, which a root of
+# testing is told to accept (Acquire::Check-Valid-Until); another machine's
+# apt refuses it, and so do its fresh roots.
+aptopts=()
+if apt-config dump 2>/dev/null | grep -q '^Acquire::Check-Valid-Until "false";'; then
+  aptopts=(--aptopt='Acquire::Check-Valid-Until "false"')
+fi

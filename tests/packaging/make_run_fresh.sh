@@ -12,7 +12,7 @@ need mmdebstrap git
 root="$pkgdir/root"
 sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt --include=git,make "$codename" "$root" "$sources" \
+mmdebstrap --quiet --variant=apt "${aptopts[@]}" --include=git,make "$codename" "$root" "$sources" \
   >"$pkgdir/mmdebstrap.log" 2>&1 || { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
 git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
