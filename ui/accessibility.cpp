@@ -378,14 +378,11 @@ void cover(QWidget& window, bool covered) {
 
 void summarize(QWidget& dialog, const QStringList& lines) {
     installaccessibility();
-    auto* line = dialog.findChild<QWidget*>(QStringLiteral("summary"), Qt::FindDirectChildrenOnly);
-    if (!line) {
-        line = new QWidget(&dialog);
-        line->setObjectName(QStringLiteral("summary"));
-        line->setGeometry(0, 0, 0, 0);
-        line->setFocusPolicy(Qt::NoFocus);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    auto* line = new QWidget(&dialog);
+    line->setObjectName(QStringLiteral("summary"));
+    line->setGeometry(0, 0, 0, 0);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
     QStringList said = lines;
     said.removeAll(QString());
     line->setProperty(summaryproperty, said.join(QStringLiteral(". ")));

@@ -38,10 +38,10 @@ void cover(QWidget& window, bool covered);
 
 // What a dialog says, as one line a screen reader reads out with the
 // dialog as it opens, and shows on the braille line: a line that takes no
-// room, first in reading order. Screen readers read a dialog's loose lines
-// of three words or more (Orca 43 and 48 alike), so this holds the lines
-// of fewer, which the reader would skip. Not a description: Orca 48 reads
-// a dialog's description twice.
+// room, first in reading order; once for each dialog. Screen readers read
+// a dialog's loose lines of three words or more (Orca 43 and 48 alike), so
+// this holds the lines of fewer, which the reader would skip. Not a
+// description: Orca 48 reads a dialog's description twice.
 void summarize(QWidget& dialog, const QStringList& lines);
 
 // A dialog's controls in the order the eye reads them: line by line from
@@ -93,8 +93,9 @@ void depict(QWidget* label);
 // filled line, in order, and a caret on one of them, which a screen reader
 // speaks and shows on the braille line as the box takes the focus. Up and
 // Down move the caret from line to line, Page Up and Page Down to the
-// first and last, as in any read-only text; the eye sees nothing move. Qt reads a plain frame as a
-// window, of which a screen reader says only the name.
+// first and last, as in any read-only text; the eye sees nothing move. Qt
+// reads a plain frame as a window, of which a screen reader says only the
+// name.
 void group(QWidget* box);
 
 } // namespace ui
