@@ -254,11 +254,12 @@ public:
     }
 
 private:
-    // As Qt lists them: the top-level windows but pop-ups and desktops.
+    // As Qt lists them: the top-level windows but pop-ups (Qt 6 has no
+    // desktop windows, which Qt 5 left out too).
     static QList<QAccessibleInterface*> windows() {
         QList<QAccessibleInterface*> out;
         for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (w->type() == Qt::Popup || w->type() == Qt::Desktop)
+            if (w->type() == Qt::Popup)
                 continue;
             QAccessibleInterface* root = w->accessibleRoot();
             if (root && root->object() && !root->object()->property(withdrawnproperty).toBool())

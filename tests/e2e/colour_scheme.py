@@ -160,6 +160,10 @@ def qts_own_scheme_where_qt_knows_one(desktop, binary):
     """Qt 6.8's GNOME theme reads a dark scheme off the GTK theme's name."""
     if qt_before(6, 5):
         skip("Qt before 6.5 has no colour scheme of its own")
+    if not qt_before(6, 11):
+        skip("Qt 6.11's GNOME theme takes its scheme from the portal's color-scheme, as the "
+             "other checks do, and the GTK theme's name only where that says nothing, "
+             "without telling of a change of name")
     with FakePortal(desktop, 0) as fake:
         game = desktop.start_game(binary, env=GNOME)
         guessed(desktop, game)
