@@ -8,16 +8,19 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
-# The package's own tree, configured as Debian lays a game out.
+# Where make package puts the Debian package, and make dist the tarball.
 DEB_BUILD ?= build-deb
-DEB_LAYOUT = -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
+DIST ?= dist
 
-.PHONY: all deps deps-game game build run test sanitize package bench clean
+.PHONY: all deps deps-game deps-package game build run test sanitize package dist bench clean
 
 all: build
 
 deps-game:
 	@bash scripts/install-deps.sh game
+
+deps-package:
+	@bash scripts/install-deps.sh package
 
 deps:
 	@bash scripts/install-deps.sh test
@@ -56,12 +59,14 @@ bench:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DTARVIK_BENCH=ON"
 	@python3 bench/run.py $(BUILD)
 
-# The Debian package, tarvik_1.00_amd64.deb, in build-deb/.
-package: deps-game
-	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
-	 $(DEB_LAYOUT) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(DEB_BUILD) -j $(JOBS) --target tarvik manpage
-	@cd $(DEB_BUILD) && cpack -G DEB
+# The Debian package, tarvik_VERSION_ARCH.deb, in build-deb/: debian/ built
+# with dpkg-buildpackage, as a distribution builds it.
+package: deps-package
+	@bash scripts/package.sh $(DEB_BUILD)
+
+# The release tarball of the commit checked out, in dist/.
+dist:
+	@bash scripts/dist.sh $(DIST)
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD) $(DIST)

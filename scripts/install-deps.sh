@@ -2,9 +2,10 @@
 # Installs the Debian packages Tarvik needs, and only those that are
 # missing, so a machine that has them all is left alone (and needs no root).
 #
-#   install-deps.sh game    what building, packaging and running the game need
-#   install-deps.sh test    that, and everything the tests and benchmarks use
-#   install-deps.sh --list game|test-only
+#   install-deps.sh game    what building and running the game need
+#   install-deps.sh package that, and what building its Debian package needs
+#   install-deps.sh test    those, and everything the tests and benchmarks use
+#   install-deps.sh --list game|package-only|test-only
 #                           prints one set, one package a line, installs nothing
 #
 # A player who only wants to play gets the first set: the desktops, tools
@@ -17,11 +18,16 @@ game=(
   cmake g++ make pkg-config libxcb1-dev qt6-base-dev libgl-dev
   # Qt's platform interface, and libwayland's header (not its library)
   qt6-base-private-dev libwayland-dev
-  # Debian's hardening flags and, for make package, dpkg-shlibdeps
+  # Debian's hardening flags
   dpkg-dev
   # run: X11's platform plugin, native Wayland, and the Japanese faces
   # that stand in for the ones the layout names
   qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+)
+
+packageonly=(
+  # make package: debian/ built by dpkg-buildpackage
+  debhelper
 )
 
 testonly=(
@@ -55,15 +61,17 @@ testonly=(
 
 case "${1:-}" in
 game) packages=("${game[@]}") ;;
-test) packages=("${game[@]}" "${testonly[@]}") ;;
+package) packages=("${game[@]}" "${packageonly[@]}") ;;
+test) packages=("${game[@]}" "${packageonly[@]}" "${testonly[@]}") ;;
 --list)
   case "${2:-}" in
   game) printf '%s\n' "${game[@]}" ;;
+  package-only) printf '%s\n' "${packageonly[@]}" ;;
   test-only) printf '%s\n' "${testonly[@]}" ;;
-  *) echo "usage: $0 --list game|test-only" >&2; exit 2 ;;
+  *) echo "usage: $0 --list game|package-only|test-only" >&2; exit 2 ;;
   esac
   exit 0 ;;
-*) echo "usage: $0 game|test|--list game|test-only" >&2; exit 2 ;;
+*) echo "usage: $0 game|package|test|--list game|package-only|test-only" >&2; exit 2 ;;
 esac
 
 missing=()

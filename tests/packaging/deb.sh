@@ -1,42 +1,34 @@
 #!/usr/bin/env bash
-# The Debian package: its fields, its contents, and lintian's verdict with
-# every check on: no error, no warning, no information tag.
+# The Debian package: its fields, and lintian's verdict on it with every
+# check on: no error, no warning, no information tag.
 source "$(dirname "$0")/lib.sh"
+deb=$1
+version=$2 # the package's version, from debian/changelog
+qt=$3      # the Qt the build found
 need dpkg-deb lintian
-id=$2 # the application id
-build_deb "$1" "$3"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # Debian 13 renamed libraries whose ABI has a time_t in it with a t64 suffix
-# (libqt6core6t64); dpkg-shlibdeps names whichever this Debian has.
+# (libqt6core6t64); dpkg-shlibdeps names whichever this Debian has. The
+# program uses Qt's private interface, so it is tied to the one Qt it was
+# built with.
+deps=$(printf '%s\n' "$depends" | tr ',' '\n' | sed -E 's/^ *//; s/ *$//; s/^(lib[^ ]*)t64( |$)/\1\2/')
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins \
-           "fonts-ipafont-gothic | fonts-japanese-gothic" \
-           "fonts-ipafont-mincho | fonts-japanese-mincho"; do
-  printf '%s\n' "$depends" | tr ',' '\n' | sed -E 's/^ *//; s/^(lib[^ ]*)t64( |$)/\1\2/' |
-    grep -q "^$dep\b" || fail "Depends lacks $dep"
+           "qt6-base-abi (= $qt)"; do
+  printf '%s\n' "$deps" | awk -v d="$dep" '$0 == d || index($0, d " (") == 1 {found = 1}
+    END {exit !found}' || fail "Depends lacks $dep"
 done
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+recommends="fonts-ipafont-gothic | fonts-japanese-gothic, fonts-ipafont-mincho | fonts-japanese-mincho, qt6-wayland"
+[ "$(field Recommends)" = "$recommends" ] || fail "Recommends is $(field Recommends)"
 [ "$(field Section)" = games ] || fail "section is not games"
-[ "$(field Version)" = 1.00 ] || fail "version is not 1.00"
+[ "$(field Version)" = "$version" ] || fail "version is $(field Version), not $version"
+echo "ok: its fields"
 
-contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for f in ./usr/games/tarvik ./usr/share/applications/$id.desktop \
-         ./usr/share/metainfo/$id.metainfo.xml \
-         ./usr/share/man/man6/tarvik.6.gz ./usr/share/doc/tarvik/copyright \
-         ./usr/share/doc/tarvik/changelog.gz \
-         ./usr/share/icons/hicolor/32x32/apps/$id.png \
-         ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
-  printf '%s\n' "$contents" | grep -qx "$f" || fail "package lacks $f"
-done
-for f in '\./usr/local' '\./usr/bin' '.*/LICENSE'; do
-  printf '%s\n' "$contents" | grep -q "^$f" && fail "package holds $f"
-done
-exec=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$id.desktop" | grep '^Exec=')
-[ "$exec" = "Exec=/usr/games/tarvik" ] || fail "the desktop entry says $exec"
-echo "ok: $(printf '%s\n' "$contents" | grep -vc '/$') files, the program in /usr/games"
-
-tags=$(lintian -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIP]: ')
+# The .changes beside it names the package and its debug symbols.
+changes=${deb%.deb}.changes
+[ -f "$changes" ] || fail "no $changes"
+tags=$(lintian -EvIL +pedantic "$changes" 2>&1 | grep -E '^[EWIPX]: ')
 [ -z "$tags" ] || { printf '%s\n' "$tags"; fail "lintian has something to say"; }
 echo "ok: lintian -EvIL +pedantic is silent"

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The package on a fresh root of this machine's Debian with nothing else: apt installs it and
-# what it depends on, the game maps its window on an X server, and purging
-# it leaves none of its files behind.
+# The package on a fresh root of this machine's Debian with nothing else:
+# apt installs it and what it depends on, the game maps its window on an X
+# server, and purging it leaves none of its files behind.
 source "$(dirname "$0")/lib.sh"
-build=$1
-facts=$3 # what the build knows of the windows
+deb=$1
+facts=$2 # what the build knows of the windows
 [ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
 need mmdebstrap Xvfb xdotool python3
-build_deb "$build" "$2"
 # The board's title, as xdotool's pattern.
 title=$(python3 -c 'import json, sys
 t = json.load(open(sys.argv[1]))["titles"]["tarvik"]
@@ -20,16 +19,14 @@ cleanup() {
   rm -rf "$pkgdir"
 }
 trap cleanup EXIT
-sources=/etc/apt/sources.list.d/debian.sources
-[ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt "${aptopts[@]}" "$codename" "$root" "$sources" >"$pkgdir/mmdebstrap.log" 2>&1 ||
-  { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
+fresh_root "$root" --variant=apt
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
   DEBIAN_FRONTEND=noninteractive "$@"; }
-in_root apt-get update -q >"$pkgdir/apt.log" 2>&1 &&
-  in_root apt-get install -y -q "/tmp/$(basename "$deb")" >>"$pkgdir/apt.log" 2>&1 ||
-  { tail -20 "$pkgdir/apt.log"; fail "apt install"; }
+log="$pkgdir/apt.log"
+in_fresh_root "$root" "$log" apt-get update -q &&
+  in_fresh_root "$root" "$log" apt-get install -y -q "/tmp/$(basename "$deb")" ||
+  { tail -20 "$log"; fail "apt install"; }
 echo "ok: apt installed the package in a fresh root"
 files=$(in_root dpkg-query -L tarvik)
 
@@ -64,7 +61,7 @@ fi
 kill "$game"
 echo "ok: the installed game maps its window"
 
-in_root apt-get purge -y -q tarvik >>"$pkgdir/apt.log" 2>&1 || fail "apt purge"
+in_root apt-get purge -y -q tarvik >>"$log" 2>&1 || fail "apt purge"
 left=$(while read -r f; do [ -f "$root$f" ] || [ -L "$root$f" ] && echo "$f"; done <<<"$files")
 [ -z "$left" ] || { echo "$left"; fail "purge left files behind"; }
 echo "ok: purge left none of its $(wc -l <<<"$files") paths' files"

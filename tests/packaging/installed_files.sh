@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary DESTDIR puts every file in its place,
-# under the prefix the build was configured with, and nothing else. The
-# program goes to the binaries' folder the build was given (bin/ unless
-# told, on the user's PATH under any prefix); the Debian package's tree
-# puts it in /usr/games, and the package puts Debian's copyright file in
-# place of LICENSE.
+# Every file in its place, under the prefix the build was configured with,
+# and nothing else:
+#   installed_files.sh BUILD ID PREFIX BINDIR   cmake --install of a build
+#   installed_files.sh --deb FILE ID            the Debian package's files
+# The program goes to the binaries' folder the build was given (bin/ unless
+# told, on the user's PATH under any prefix); the Debian package puts it in
+# /usr/games, Debian's copyright file and changelog in place of LICENSE,
+# and what lintian is told of it.
 set -u
-build=$1
-id=$2 # the application id
-prefix=$3
-bindir=$4
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
-DESTDIR="$dest" cmake --install "$build" >/dev/null ||
-  { echo "FAIL: cmake --install failed"; exit 1; }
+if [ "$1" = --deb ]; then
+  id=$3
+  prefix=/usr
+  bindir=games
+  dpkg-deb -x "$2" "$dest" || { echo "FAIL: dpkg-deb -x $2"; exit 1; }
+  docs="$prefix/share/doc/tarvik/changelog.Debian.gz
+$prefix/share/doc/tarvik/copyright"
+  overrides=$'\n'"$prefix/share/lintian/overrides/tarvik"
+else
+  build=$1
+  id=$2
+  prefix=$3
+  bindir=$4
+  DESTDIR="$dest" cmake --install "$build" >/dev/null ||
+    { echo "FAIL: cmake --install failed"; exit 1; }
+  docs="$prefix/share/doc/tarvik/LICENSE"
+  overrides=
+fi
 expected=$(cat <<LIST
 $prefix/$bindir/tarvik
 $prefix/share/applications/$id.desktop
-$prefix/share/doc/tarvik/LICENSE
+$docs
 $prefix/share/icons/hicolor/128x128/apps/$id.png
 $prefix/share/icons/hicolor/16x16/apps/$id.png
 $prefix/share/icons/hicolor/22x22/apps/$id.png
@@ -28,9 +42,10 @@ $prefix/share/icons/hicolor/48x48/apps/$id.png
 $prefix/share/icons/hicolor/64x64/apps/$id.png
 $prefix/share/icons/hicolor/scalable/apps/$id.svg
 $prefix/share/man/man6/tarvik.6.gz
-$prefix/share/metainfo/$id.metainfo.xml
+$prefix/share/metainfo/$id.metainfo.xml$overrides
 LIST
 )
+expected=$(sort <<<"$expected")
 actual=$(cd "$dest" && find . -type f | sed 's|^\.||' | sort)
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: installed files differ from the expected list:"

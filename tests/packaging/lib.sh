@@ -1,5 +1,5 @@
-# Shared by the package tests: builds the .deb of a build tree into a
-# temporary folder, which the trap removes.
+# Shared by the package tests: a temporary folder, which the trap removes,
+# and fresh roots of this machine's Debian.
 set -u
 pkgdir=$(mktemp -d)
 trap 'rm -rf "$pkgdir"' EXIT
@@ -10,15 +10,6 @@ need() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
   done
-}
-
-# build_deb BUILD FILE: builds the package FILE (its name as the build
-# gives it) and sets deb to its path.
-build_deb() {
-  (cd "$1" && cpack -G DEB -B "$pkgdir" >"$pkgdir/cpack.log" 2>&1) ||
-    { cat "$pkgdir/cpack.log"; fail "cpack"; }
-  deb="$pkgdir/$2"
-  [ -f "$deb" ] || { ls "$pkgdir"; fail "no $deb"; }
 }
 
 # The Debian this machine runs (bookworm, trixie...): a fresh root is made
@@ -33,3 +24,39 @@ aptopts=()
 if apt-config dump 2>/dev/null | grep -q '^Acquire::Check-Valid-Until "false";'; then
   aptopts=(--aptopt='Acquire::Check-Valid-Until "false"')
 fi
+
+# fresh_root ROOT [mmdebstrap options...]: a fresh root of this machine's
+# Debian from its own mirror. A mirror that cannot be reached (no network,
+# as under a package builder, or a mirror down) is the machine's, not the
+# package's: the test is skipped and says so.
+unreachable='Temporary failure resolving|Could not resolve|Could not connect|Network is unreachable|Connection timed out|No route to host|Connection refused|Failed to fetch'
+fresh_root() {
+  local root=$1
+  shift
+  local sources=/etc/apt/sources.list.d/debian.sources
+  [ -f "$sources" ] || sources=/etc/apt/sources.list
+  mmdebstrap "${aptopts[@]}" "$@" "$codename" "$root" "$sources" \
+    >"$pkgdir/mmdebstrap.log" 2>&1 && return 0
+  if grep -Eq "$unreachable" "$pkgdir/mmdebstrap.log"; then
+    echo "skipped: the machine's fault: Debian's mirror cannot be reached for a fresh root:"
+    grep -Em3 "$unreachable" "$pkgdir/mmdebstrap.log"
+    exit 77
+  fi
+  tail -20 "$pkgdir/mmdebstrap.log"
+  fail "mmdebstrap"
+}
+
+# in_fresh_root ROOT LOG COMMAND...: runs apt (or another command that
+# fetches) in the root, with the same verdict on an unreachable mirror.
+in_fresh_root() {
+  local root=$1 log=$2
+  shift 2
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1 && return 0
+  if grep -Eq "$unreachable" "$log"; then
+    echo "skipped: the machine's fault: Debian's mirror cannot be reached from the fresh root:"
+    grep -Em3 "$unreachable" "$log"
+    exit 77
+  fi
+  return 1
+}

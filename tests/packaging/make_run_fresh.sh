@@ -10,10 +10,7 @@ src=$1
 need mmdebstrap git
 
 root="$pkgdir/root"
-sources=/etc/apt/sources.list.d/debian.sources
-[ -f "$sources" ] || sources=/etc/apt/sources.list
-mmdebstrap --quiet --variant=apt "${aptopts[@]}" --include=git,make "$codename" "$root" "$sources" \
-  >"$pkgdir/mmdebstrap.log" 2>&1 || { tail -20 "$pkgdir/mmdebstrap.log"; fail "mmdebstrap"; }
+fresh_root "$root" --variant=apt --include=git,make
 git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   LANG=C.UTF-8 "$@"; }
@@ -24,7 +21,7 @@ installed >"$pkgdir/before"
 asked >"$pkgdir/asked-before"
 
 start=$(date +%s)
-in_root make -C /root/tarvik run >"$pkgdir/run.log" 2>&1
+in_fresh_root "$root" "$pkgdir/run.log" make -C /root/tarvik run
 status=$?
 took=$(($(date +%s) - start))
 installed >"$pkgdir/after"
