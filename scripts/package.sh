@@ -23,6 +23,11 @@ else
   tar -C "$src" --exclude-vcs --exclude='./build*' --exclude='./dist' --exclude='./obj-*' -cf - . |
     tar -xf - -C "$tree"
 fi
+# Every file as old as the changelog's latest entry: the package holds
+# what the files say, not when they were checked out (debhelper brings
+# only later times down to that date).
+epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
+find "$tree" -exec touch -h -d "@$epoch" {} +
 log="$out/dpkg-buildpackage.log"
 (cd "$tree" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
   dpkg-buildpackage -b -us -uc -Pnocheck >"$log" 2>&1) ||

@@ -53,3 +53,16 @@ build=$root/root/tarvik/build
 [ ! -e "$build/tests" ] || { ls "$build/tests"; fail "make run configured the tests"; }
 grep -qx 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" || fail "the tests are on in the build"
 echo "ok: it built no test"
+
+# The README's build without a package, with the game's packages alone:
+# it configures with the tests it can build, says which it leaves out and
+# why, builds and installs.
+in_root cmake -S /root/tarvik -B /root/build-home -DCMAKE_INSTALL_PREFIX=/root/.local \
+  >"$pkgdir/home.log" 2>&1 || { tail -20 "$pkgdir/home.log"; fail "cmake without the test tools"; }
+grep -q '^-- Tests left out: unit, for want of GoogleTest' "$pkgdir/home.log" ||
+  { grep -- '^-- Tests' "$pkgdir/home.log"; fail "the configure step does not say the engine's tests are left out"; }
+in_root cmake --build /root/build-home -j "$(nproc)" >>"$pkgdir/home.log" 2>&1 &&
+  in_root cmake --install /root/build-home >>"$pkgdir/home.log" 2>&1 ||
+  { tail -20 "$pkgdir/home.log"; fail "building and installing without the test tools"; }
+[ -x "$root/root/.local/bin/tarvik" ] || fail "no ~/.local/bin/tarvik"
+echo "ok: without the test tools it builds and installs ($(grep -c '^-- Tests left out' "$pkgdir/home.log") kinds of test left out)"

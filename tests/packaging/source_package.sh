@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The source package as a distribution builds it, in a fresh root of this
 # machine's Debian holding build-essential alone: make dist gives the same
-# tarball twice, which is the orig tarball; the root installs what
+# tarball twice, which is the orig tarball, and debian/ goes beside it; the root installs what
 # `apt-get build-dep -P nocheck` names and dpkg-buildpackage -us -uc builds
 # source and binary packages; lintian says nothing of them; the .deb holds
 # what make package's does. Then, with the test tools the build
@@ -26,6 +26,9 @@ log="$pkgdir/build.log"
 mkdir -p "$root/build"
 cp "$tarball" "$root/build/tarvik_$upstream.orig.tar.gz"
 tar -xzf "$tarball" -C "$root/build"
+[ ! -e "$root/build/tarvik-$upstream/debian" ] || fail "the release tarball holds debian/"
+# The packaging beside it, as a packager has it: debian/ of the same commit.
+git -C "$src" archive HEAD debian | tar -x -C "$root/build/tarvik-$upstream"
 in_fresh_root "$root" "$log" apt-get update -q || { tail -20 "$log"; fail "apt-get update"; }
 in_fresh_root "$root" "$log" sh -c "cd /build/tarvik-$upstream && apt-get build-dep -y -q -P nocheck ./" ||
   { tail -20 "$log"; fail "apt-get build-dep -P nocheck"; }
@@ -40,7 +43,11 @@ for f in "$changes" "$built" "$root/build/tarvik_$version.dsc"; do
 done
 echo "ok: the source and binary packages built with build-essential and the build dependencies"
 
-tags=$(lintian -EvIL +pedantic "$changes" 2>&1 | grep -E '^[EWIPX]: ')
+# A lintian older than the Debian policy the package follows says its
+# Standards-Version is newer than it knows: this machine's lintian, not
+# the package.
+tags=$(lintian -EvIL +pedantic "$changes" 2>&1 | grep -E '^[EWIPX]: ' |
+  grep -v '^W: tarvik source: newer-standards-version ')
 [ -z "$tags" ] || { printf '%s\n' "$tags"; fail "lintian has something to say"; }
 echo "ok: lintian -EvIL +pedantic is silent on the source and binary packages"
 
