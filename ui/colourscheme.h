@@ -1,8 +1,9 @@
 // The windows' colours, as the desktop prefers them, light or dark. Qt's
 // platform theme gives the palette, and where it follows the desktop
 // (KDE's colour schemes) that is all. GNOME's keeps its light palette
-// whatever the desktop prefers: Qt 6.4 reads no preference, and 6.8 only
-// guesses one from the GTK theme's name, and still keeps the palette. Where
+// whatever the desktop prefers: Qt 6.4 reads no preference, 6.8 only
+// guesses one from the GTK theme's name, and still keeps the palette (6.11
+// reads the portal's preference, as the game does below). Where
 // the desktop prefers dark and the platform's palette is light, the windows
 // take GNOME's own dark colours, and the platform's again once the desktop
 // prefers light or nothing.

@@ -1,6 +1,6 @@
 // The freedesktop portal's "color-scheme": 1 prefers dark, 2 light, 0 (or
 // anything else) nothing. GNOME sets it from its dark style, KDE from its
-// colour scheme; Qt's own GNOME theme reads none of it.
+// colour scheme; Qt's own GNOME theme reads it from Qt 6.11 on only.
 #include "ui/platform/appearance.h"
 
 #include <QDBusConnection>
