@@ -1,6 +1,6 @@
 // The freedesktop portal's "color-scheme": 1 prefers dark, 2 light, 0 (or
 // anything else) nothing. GNOME sets it from its dark style, KDE from its
-// colour scheme; Qt's own GNOME theme reads it from Qt 6.11 on only.
+// colour scheme; Qt 6.11's own GNOME theme reads it, 6.4's and 6.8's do not.
 #include "ui/platform/appearance.h"
 
 #include <QDBusConnection>
