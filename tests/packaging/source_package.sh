@@ -27,8 +27,8 @@ mkdir -p "$root/build"
 cp "$tarball" "$root/build/tarvik_$upstream.orig.tar.gz"
 tar -xzf "$tarball" -C "$root/build"
 [ ! -e "$root/build/tarvik-$upstream/debian" ] || fail "the release tarball holds debian/"
-# The packaging beside it, as a packager has it: debian/ of the same commit.
-git -C "$src" archive HEAD debian | tar -x -C "$root/build/tarvik-$upstream"
+# The packaging beside it, as a packager has it: this tree's debian/.
+cp -r "$src/debian" "$root/build/tarvik-$upstream/"
 in_fresh_root "$root" "$log" apt-get update -q || { tail -20 "$log"; fail "apt-get update"; }
 in_fresh_root "$root" "$log" sh -c "cd /build/tarvik-$upstream && apt-get build-dep -y -q -P nocheck ./" ||
   { tail -20 "$log"; fail "apt-get build-dep -P nocheck"; }
