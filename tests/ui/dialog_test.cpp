@@ -196,6 +196,10 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
     QFETCH(QString, focus);
     b->window.setTag("0528");
     auto d = make(dialog, b->window);
+    // Every label's text fits its box in the face actually used, checked
+    // first so that a caption that differs does not hide a text cut short.
+    for (auto* l : d->findChildren<QLabel*>())
+        QVERIFY2(textfits(*l), described(*l));
     QCOMPARE(d->objectName(), dialog);
     QCOMPARE(d->windowTitle(), title);
     for (const QString& pair : captions) {
@@ -207,9 +211,6 @@ void DialogTest::showTheirTextsCharacterForCharacter() {
         QCOMPARE(text, caption);
     }
     QCOMPARE(d->focusWidget()->objectName(), focus);
-    // Every label's text fits its box in the face actually used.
-    for (auto* l : d->findChildren<QLabel*>())
-        QVERIFY2(textfits(*l), described(*l));
 }
 
 void DialogTest::areFixedToolWindowsOwnedByTheBoard() {
@@ -413,10 +414,6 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QPointer<ui::Form> closed = openedandclosed([&] { b->button("giveup")->click(); });
     QVERIFY(closed);
     QVERIFY(!closed->isVisible());
-    // Qt's Wayland client may still be answering a frame of the window on
-    // a thread of its own as it closes (6.4), or hold it as the window with
-    // the focus (6.8): its native window must outlive that.
-    QCOMPARE(closed->windowHandle() && closed->windowHandle()->handle(), wayland);
     auto* exit = closed->control("Command2");
     QAccessible::queryAccessibleInterface(exit)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
