@@ -26,8 +26,9 @@ game=(
 )
 
 packageonly=(
-  # make package: debian/ built by dpkg-buildpackage
-  debhelper
+  # make package: debian/ built by dpkg-buildpackage, which wants the
+  # whole of build-essential
+  debhelper build-essential
 )
 
 testonly=(
