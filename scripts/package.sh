@@ -11,6 +11,10 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
+[ -f "$src/debian/changelog" ] || {
+  echo "package.sh: no debian/ here (the release tarball leaves it out): add the project's debian/ beside it" >&2
+  exit 1
+}
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 tree="$out/tarvik-${version%-*}"
 rm -rf "$tree"

@@ -19,6 +19,11 @@ bash "$src/scripts/dist.sh" "$pkgdir/a" >/dev/null && bash "$src/scripts/dist.sh
 tarball="$pkgdir/a/tarvik-$upstream.tar.gz"
 cmp "$tarball" "$pkgdir/b/tarvik-$upstream.tar.gz" || fail "make dist gave two different tarballs"
 echo "ok: make dist gives the same tarball twice: $(sha256sum <"$tarball" | cut -c1-16)..."
+# The tarball alone, without debian/, is the upstream source: it configures.
+mkdir "$pkgdir/plain"
+tar -xzf "$tarball" -C "$pkgdir/plain"
+cmake -S "$pkgdir/plain/tarvik-$upstream" -B "$pkgdir/plain/build" -DBUILD_TESTING=OFF \
+  >"$pkgdir/plain.log" 2>&1 || { tail -20 "$pkgdir/plain.log"; fail "the release tarball does not configure"; }
 
 root="$pkgdir/root"
 fresh_root "$root" --variant=buildd
