@@ -132,7 +132,6 @@ void destroying(wl_surface* surface) {
     }
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
 // Qt sets each keyboard's listener as it finds the seat's keyboard, while
 // the application is made, before anything of the program's could ask for
 // it: every keyboard's events come by the program's listener, which hands
@@ -151,6 +150,5 @@ wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data
                reinterpret_cast<void (**)(void)>(const_cast<wl_keyboard_listener*>(to.listener)),
                to.data);
 }
-#endif
 
 } // namespace ui::platform::waylandkeys

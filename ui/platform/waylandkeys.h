@@ -17,12 +17,16 @@
 // it on to Qt's.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 struct wl_keyboard_listener;
 struct wl_surface;
 
 namespace ui::platform::waylandkeys {
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
 
 // What stands in front of a keyboard's own `listener` (Qt's) and its
 // `data`: the listener to set in its place, and the data to set it with.
@@ -40,5 +44,11 @@ void sendlost(std::function<wl_surface*()> target);
 // The program is about to destroy `surface`; where Qt has the keyboard on
 // it, it has it on none once it has gone.
 void destroying(wl_surface* surface);
+
+#else
+// Nothing to relay: Qt hands the keys on itself.
+inline void sendlost(std::function<wl_surface*()>) {}
+inline void destroying(wl_surface*) {}
+#endif
 
 } // namespace ui::platform::waylandkeys
