@@ -15,7 +15,7 @@ set -euo pipefail
 
 game=(
   # build
-  cmake g++ make pkg-config libxcb1-dev qt6-base-dev libgl-dev
+  cmake g++ make pkgconf libxcb1-dev qt6-base-dev libgl-dev
   # Qt's platform interface, and libwayland's header (not its library)
   qt6-base-private-dev libwayland-dev
   # Debian's hardening flags

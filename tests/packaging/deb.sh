@@ -15,11 +15,13 @@ echo "Depends: $depends"
 # program uses Qt's private interface, so it is tied to the one Qt it was
 # built with.
 deps=$(printf '%s\n' "$depends" | tr ',' '\n' | sed -E 's/^ *//; s/ *$//; s/^(lib[^ ]*)t64( |$)/\1\2/')
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins \
-           "qt6-base-abi (= $qt)"; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
   printf '%s\n' "$deps" | awk -v d="$dep" '$0 == d || index($0, d " (") == 1 {found = 1}
     END {exit !found}' || fail "Depends lacks $dep"
 done
+# Debian 12 names that Qt qt6-base-abi, Debian 13 qt6-base-private-abi.
+printf '%s\n' "$deps" | grep -Eqx "qt6-base(-private)?-abi \(= ${qt//./\\.}\)" ||
+  fail "Depends does not tie the package to Qt $qt (qt6-base-abi or qt6-base-private-abi)"
 recommends="fonts-ipafont-gothic | fonts-japanese-gothic, fonts-ipafont-mincho | fonts-japanese-mincho, qt6-wayland"
 [ "$(field Recommends)" = "$recommends" ] || fail "Recommends is $(field Recommends)"
 [ "$(field Section)" = games ] || fail "section is not games"
