@@ -1776,9 +1776,16 @@ def run_checks(checks, arguments=(), setup=None, wm="openbox"):
         results = Checks(desktop)
         # TARVIK_CHECKS=name,name runs those alone, to replay one.
         only = set(filter(None, os.environ.get("TARVIK_CHECKS", "").split(",")))
+        names = []
         for check in checks(desktop) if callable(checks) else checks:
+            names.append(check.__name__)
             if only and check.__name__ not in only:
                 continue
             results(check.__name__.replace("_", " "), check, desktop, *shared, args.game,
                     *(getattr(args, name) for name in arguments))
+    # A name misspelt would run nothing and pass.
+    if only - set(names):
+        print(f"TARVIK_CHECKS names no check of this script: {', '.join(sorted(only - set(names)))}"
+              f"; its checks are: {', '.join(names)}")
+        sys.exit(2)
     results.finish()
