@@ -6,6 +6,7 @@ deb=$1
 version=$2 # the package's version, from debian/changelog
 qt=$3      # the Qt the build found
 need dpkg-deb lintian
+need_deb "$deb"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)

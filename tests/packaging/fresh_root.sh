@@ -7,6 +7,7 @@ deb=$1
 facts=$2 # what the build knows of the windows
 [ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
 need mmdebstrap Xvfb xdotool python3
+need_deb "$deb"
 # The board's title, as xdotool's pattern.
 title=$(python3 -c 'import json, sys
 t = json.load(open(sys.argv[1]))["titles"]["tarvik"]

@@ -8,12 +8,14 @@
 # /usr/games, Debian's copyright file and changelog in place of LICENSE,
 # and what lintian is told of it.
 set -u
+command -v identify >/dev/null || { echo "skipped: no identify (imagemagick)"; exit 77; }
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 if [ "$1" = --deb ]; then
   id=$3
   prefix=/usr
   bindir=games
+  [ -f "$2" ] || { echo "skipped: no package was built (deb_package_builds was skipped)"; exit 77; }
   dpkg-deb -x "$2" "$dest" || { echo "FAIL: dpkg-deb -x $2"; exit 1; }
   docs="$prefix/share/doc/tarvik/changelog.Debian.gz
 $prefix/share/doc/tarvik/copyright"

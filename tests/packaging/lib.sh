@@ -12,6 +12,12 @@ need() {
   done
 }
 
+# need_deb FILE: the package its fixture built; where that was skipped (no
+# dpkg-buildpackage or debhelper), this is skipped too.
+need_deb() {
+  [ -f "$1" ] || { echo "skipped: no package was built (deb_package_builds was skipped)"; exit 77; }
+}
+
 # The Debian this machine runs (bookworm, trixie...): a fresh root is made
 # of the same one, so that what is tested there is what was built here.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")

@@ -11,6 +11,7 @@ src=$1
 deb=$2 # make package's
 [ "$(id -u)" -eq 0 ] || { echo "skipped: chroot needs root"; exit 77; }
 need mmdebstrap git lintian dpkg-deb
+need_deb "$deb"
 
 version=$(dpkg-deb --field "$deb" Version)
 upstream=${version%-*}
