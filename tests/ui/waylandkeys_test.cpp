@@ -3,12 +3,16 @@
 // sends a surface the program has destroyed goes to the window the program
 // gives the keyboard, and Qt hears of the keyboard's moves once each, and
 // only of surfaces that are there.
+#include "ui/platform/waylandframes.h"
 #include "ui/platform/waylandkeys.h"
 
 #include <QStringList>
 #include <QTest>
 
 #include <wayland-client-protocol.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 using ui::platform::waylandkeys::Relay;
 
@@ -113,5 +117,78 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WaylandKeysTest)
+// What the code writes on stderr while `run` runs.
+template <class Run> QString stderrof(Run run) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* file = std::tmpfile();
+    dup2(fileno(file), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::rewind(file);
+    char text[512] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    return QString::fromUtf8(text, qsizetype(n));
+}
+
+class StandAsideTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // First, before any other standing aside has been said.
+    void it_says_so_once() {
+        const QString said = stderrof([] {
+            for (int i = 0; i < 2; ++i)
+                ui::platform::waylandkeys::relay(&qt, nullptr, "Qt 7.0 hands them on itself");
+        });
+        QCOMPARE(said, QString("tarvik: keys typed as a dialog closes are left to Qt: Qt 7.0 hands "
+                               "them on itself\n"));
+    }
+    // Where Qt or libwayland is not what the relay was written for, it
+    // lets Qt's own listener have the keyboard, and says so once.
+    void the_relay_stands_aside_where_it_does_not_fit_data() {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("Qt 6.4, the keyboard it knows") << "6.4.2" << 6 << "";
+        QTest::newRow("Qt 6.8") << "6.8.2" << 6 << "";
+        QTest::newRow("Qt 6.11, which hands the keys on")
+            << "6.11.2" << 6 << "Qt 6.11.2 hands them on itself";
+        QTest::newRow("a keyboard with an event more")
+            << "6.8.2" << 7 << "libwayland's keyboard has 7 events, of which the program knows 6";
+    }
+    void the_relay_stands_aside_where_it_does_not_fit() {
+        QFETCH(QString, running);
+        QFETCH(int, events);
+        QFETCH(QString, why);
+        const std::string unsuited =
+            ui::platform::waylandkeys::unsuited(running.toLatin1().constData(), events);
+        QCOMPARE(QString::fromStdString(unsuited), why);
+        int data = 0;
+        const Relay relay = ui::platform::waylandkeys::relay(&qt, &data, unsuited);
+        QCOMPARE(relay.listener == &qt, !why.isEmpty());
+        QCOMPARE(relay.data == &data, !why.isEmpty());
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The frame gate stands aside where Qt takes the lock itself.
+    void the_frame_gate_stands_aside_from_qt_6_8_on() {
+        const QString said = stderrof([] { ui::platform::waylandframes::install("6.8.2"); });
+        QVERIFY(!ui::platform::waylandframes::guarding());
+        QCOMPARE(said,
+                 QString("tarvik: Wayland frames are left to Qt: Qt 6.8.2 takes its own lock\n"));
+        ui::platform::waylandframes::install("6.4.2");
+        QVERIFY(ui::platform::waylandframes::guarding());
+    }
+#endif
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    WaylandKeysTest keys;
+    StandAsideTest aside;
+    return QTest::qExec(&keys, argc, argv) | QTest::qExec(&aside, argc, argv);
+}
 #include "waylandkeys_test.moc"

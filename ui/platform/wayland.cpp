@@ -54,7 +54,7 @@ public:
         // receiver; it is the only connection there. Qt 6.8's makes no such
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
-        waylandframes::install();
+        waylandframes::install(qVersion());
 #else
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the

@@ -3,7 +3,10 @@
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 
+#include <QVersionNumber>
+
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 struct wl_display;
@@ -27,9 +30,18 @@ Dispatch librarydispatch() {
 
 } // namespace
 
-void install() {
+void install(const char* running) {
+    if (QVersionNumber::fromString(QLatin1String(running)) >= QVersionNumber(6, 8)) {
+        std::fprintf(stderr, "tarvik: Wayland frames are left to Qt: Qt %s takes its own lock\n",
+                     running);
+        return;
+    }
     guithread = std::this_thread::get_id();
     installed.store(true, std::memory_order_release);
+}
+
+bool guarding() {
+    return installed.load(std::memory_order_acquire);
 }
 
 Held::Held()

@@ -2,9 +2,11 @@
 #include "ui/platform/libwayland.h"
 
 #include <QCoreApplication>
+#include <QVersionNumber>
 
 #include <wayland-client-protocol.h>
 
+#include <cstdio>
 #include <cstring>
 #include <forward_list>
 #include <utility>
@@ -112,9 +114,26 @@ constexpr wl_keyboard_listener relaylistener{.keymap = keymap,
 
 } // namespace
 
-Relay relay(const wl_keyboard_listener* listener, void* data) {
+Relay relay(const wl_keyboard_listener* listener, void* data, const std::string& unsuited) {
+    if (!unsuited.empty()) {
+        static bool said = false;
+        if (!std::exchange(said, true))
+            std::fprintf(stderr, "tarvik: keys typed as a dialog closes are left to Qt: %s\n",
+                         unsuited.c_str());
+        return {listener, data};
+    }
     Keyboard& k = keyboards.emplace_front(Keyboard{.qt = listener, .data = data});
     return {&relaylistener, &k};
+}
+
+std::string unsuited(const char* running, int events) {
+    if (QVersionNumber::fromString(QLatin1String(running)) >= QVersionNumber(6, 11))
+        return std::string("Qt ") + running + " hands them on itself";
+    constexpr int answered = sizeof(wl_keyboard_listener) / sizeof(void (*)());
+    if (events > answered)
+        return "libwayland's keyboard has " + std::to_string(events) +
+               " events, of which the program knows " + std::to_string(answered);
+    return {};
 }
 
 void sendlost(std::function<wl_surface*()> to) {
@@ -144,7 +163,10 @@ wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data
     static const auto classof = libwayland::function<ClassOf>("wl_proxy_get_class");
     if (std::strcmp(classof(proxy), "wl_keyboard") != 0)
         return add(proxy, implementation, data);
-    const Relay to = relay(reinterpret_cast<const wl_keyboard_listener*>(implementation), data);
+    static const auto* keyboard =
+        static_cast<const wl_interface*>(libwayland::symbol("wl_keyboard_interface"));
+    const Relay to = relay(reinterpret_cast<const wl_keyboard_listener*>(implementation), data,
+                           unsuited(qVersion(), keyboard->event_count));
     // libwayland only reads the table.
     return add(proxy,
                reinterpret_cast<void (**)(void)>(const_cast<wl_keyboard_listener*>(to.listener)),

@@ -14,12 +14,14 @@
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
 // (libwayland.h): the program's listener sees each event first, and hands
-// it on to Qt's.
+// it on to Qt's. Where that Qt or libwayland is not what the relay was
+// written for, it stands aside and says so.
 #pragma once
 
 #include <QtGlobal>
 
 #include <functional>
+#include <string>
 
 struct wl_keyboard_listener;
 struct wl_surface;
@@ -34,7 +36,14 @@ struct Relay {
     const wl_keyboard_listener* listener;
     void* data;
 };
-Relay relay(const wl_keyboard_listener* listener, void* data);
+// Where `unsuited` is not empty, Qt's own listener and data, and the
+// reason said once on stderr: the relay stands aside.
+Relay relay(const wl_keyboard_listener* listener, void* data, const std::string& unsuited = {});
+
+// Why the relay must stand aside, or nothing: the Qt `running` (qVersion())
+// hands such keys on itself, or libwayland's keyboard has `events` events,
+// more than the relay's listener answers (it would call past its end).
+std::string unsuited(const char* running, int events);
 
 // From now on, a key that comes while Qt has the keyboard on no surface of
 // the program's goes to the surface `target` names, if any (else to Qt as
