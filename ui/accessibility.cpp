@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include "ui/button.h"
+#include "ui/keys.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -91,7 +92,7 @@ public:
     }
     void doAction(const QString& action) override {
         if (action == pressAction())
-            button()->press(Qt::OtherFocusReason);
+            Announcer::press(*button(), Qt::OtherFocusReason);
         else
             QAccessibleWidget::doAction(action);
     }
@@ -269,13 +270,13 @@ private:
     }
 };
 
-QAccessibleInterface* factory(const QString& classname, QObject* object) {
+QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object == qApp)
         return new ApplicationAccessible;
-    if (classname == QLatin1String(Button::staticMetaObject.className()))
-        return new ButtonAccessible(static_cast<Button*>(object));
-    if (classname == QLatin1String(Announcer::staticMetaObject.className()))
-        return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    if (auto* button = qobject_cast<Button*>(object))
+        return new ButtonAccessible(button);
+    if (auto* announcer = qobject_cast<Announcer*>(object))
+        return new AnnouncerAccessible(announcer);
     if (!object || !object->isWidgetType())
         return nullptr;
     if (concealed(object))
@@ -424,6 +425,15 @@ void Announcer::release() {
         speak(text);
 }
 
+void Announcer::press(Button& button, Qt::FocusReason reason) {
+    auto* announcer = button.window()->findChild<Announcer*>();
+    if (announcer)
+        announcer->hold();
+    button.press(reason);
+    if (announcer)
+        announcer->release();
+}
+
 void Announcer::speak(const QString& text) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.8 carries an announcement to the screen reader as what it is,
@@ -469,26 +479,18 @@ public:
         auto* box = static_cast<QWidget*>(watched);
         const int last = std::max(int(lines(box).size()) - 1, 0);
         int line = caretline(box);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool control = key->modifiers() & Qt::ControlModifier;
-        switch (key->key()) {
-        case Qt::Key_Up:
+        switch (keyact(*static_cast<QKeyEvent*>(event))) {
+        case KeyAct::lineup:
             line = std::max(line - 1, 0);
             break;
-        case Qt::Key_Down:
+        case KeyAct::linedown:
             line = std::min(line + 1, last);
             break;
-        case Qt::Key_PageUp:
+        case KeyAct::firstline:
             line = 0;
             break;
-        case Qt::Key_PageDown:
+        case KeyAct::lastline:
             line = last;
-            break;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (!control)
-                return false;
-            line = key->key() == Qt::Key_Home ? 0 : last;
             break;
         default:
             return false;

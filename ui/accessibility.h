@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class Button;
+
 // Makes the program's own accessible interfaces those Qt hands out: its
 // windows are a frame and modal dialogs (Qt reads a plain top-level widget
 // as a "filler"), its buttons press as soon as the request is answered, not
@@ -66,6 +68,10 @@ public:
     // and would cut the words short.
     void hold();
     void release();
+
+    // Presses `button` as its access key or an assistive technology does,
+    // what the press changed said after the button's name (see hold()).
+    static void press(Button& button, Qt::FocusReason reason);
 
 private:
     void speak(const QString& text);

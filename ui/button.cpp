@@ -1,7 +1,6 @@
 #include "ui/button.h"
 
-#include "ui/accessibility.h"
-#include "ui/form.h"
+#include "ui/keys.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -33,8 +32,7 @@ void Button::setCaption(const QString& caption, const QString& shown) {
 }
 
 void Button::press(Qt::FocusReason reason) {
-    const auto* form = qobject_cast<const Form*>(window());
-    if ((form && form->session().blocks(this)) || !isEnabled())
+    if ((blocked_ && blocked_(this)) || !isEnabled())
         return;
     flash_ = true;
     update();
@@ -44,21 +42,14 @@ void Button::press(Qt::FocusReason reason) {
     });
     // Focused after the click: a dialog the click opened covers this
     // window by then, and assistive technology is not told of a focus the
-    // player meets only once the dialog has closed. What the click changed
-    // is said after the focus all the same.
-    auto* announcer = window()->findChild<Announcer*>();
-    if (announcer)
-        announcer->hold();
+    // player meets only once the dialog has closed.
     click();
     if (reason == Qt::ShortcutFocusReason)
         setFocus(reason);
-    if (announcer)
-        announcer->release();
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (keyact(*event) == KeyAct::press) {
         // Held down, Enter would click again and again, and one press
         // could play a whole guess.
         if (!event->isAutoRepeat())

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <functional>
+
 namespace ui {
 
 // A push button that Enter clicks while it has the focus, as Space does,
@@ -19,15 +21,18 @@ public:
     // The key that presses this button with Alt, or 0.
     int accesskey() const { return accesskey_; }
     // Presses the button as its access key or an assistive technology
-    // would: at once, and not while another window is modal over it.
-    // The button shows pressed for a moment, as feedback.
+    // would: at once, and not while `blocked` says it may not act (another
+    // window modal over it, the program ending). The button shows pressed
+    // for a moment, as feedback.
     void press(Qt::FocusReason reason);
+    void setblocked(std::function<bool(const QWidget*)> blocked) { blocked_ = std::move(blocked); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
+    std::function<bool(const QWidget*)> blocked_;
     int accesskey_ = 0;
     bool flash_ = false;
 };

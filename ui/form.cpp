@@ -59,6 +59,8 @@ Form::Form(Session& session, Form* owner, const WindowLayout& window,
         QWidget* w = build(c, parent, scale_);
         if (c.style & Style::cancel)
             cancel_ = qobject_cast<QAbstractButton*>(w);
+        if (auto* b = qobject_cast<Button*>(w))
+            b->setblocked([this](const QWidget* widget) { return session_.blocks(widget); });
         if (c.tab >= 0 && w->focusPolicy() != Qt::NoFocus)
             focusable.emplace_back(c.tab, w);
     }
@@ -99,10 +101,11 @@ void Form::setKeyPreview(std::function<void(char16_t)> handler) {
 }
 
 bool Form::takekey(const QKeyEvent& key) {
-    if (accesskey(key))
-        return true;
+    const KeyMove move = interpretkey(key, session_.windowsystem());
+    if (move.access)
+        return pressaccess(move.access);
     if (keypreview_)
-        for (QChar unit : typedtext(key)) {
+        for (QChar unit : move.typed) {
             // A handler may have opened a dialog over this window, or ended
             // the program, with characters of the same key still to come.
             if (session_.blocks(this))
@@ -112,22 +115,17 @@ bool Form::takekey(const QKeyEvent& key) {
     return false;
 }
 
-bool Form::accesskey(const QKeyEvent& key) {
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !key.key())
-        return false;
-    const int letter = accessletter(key, session_.windowsystem());
-    if (!letter)
-        return false;
+bool Form::pressaccess(int letter) {
     for (Button* b : findChildren<Button*>())
         if (b->window() == this && b->accesskey() == letter) {
-            b->press(Qt::ShortcutFocusReason);
+            Announcer::press(*b, Qt::ShortcutFocusReason);
             return true;
         }
     return false;
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
-    if (cancel_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (cancel_ && keyact(*event) == KeyAct::cancel) {
         cancel_->click();
         return;
     }

@@ -87,7 +87,8 @@ private:
     Form(Session& session, Form* owner, const WindowLayout& window,
          std::span<const Control> controls);
     bool takekey(const QKeyEvent& key) override;
-    bool accesskey(const QKeyEvent& key);
+    // Presses this window's button with the access key `letter`, if any.
+    bool pressaccess(int letter);
 
     Session& session_;
     Form* owner_;

@@ -86,4 +86,36 @@ int accessletter(const QKeyEvent& event, const platform::WindowSystem& windows) 
     return accessletter(candidates, place);
 }
 
+KeyAct keyact(const QKeyEvent& event) {
+    const auto mods = event.modifiers();
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return (mods & ~Qt::KeypadModifier) == Qt::NoModifier ? KeyAct::press : KeyAct::none;
+    case Qt::Key_Escape:
+        return mods == Qt::NoModifier ? KeyAct::cancel : KeyAct::none;
+    case Qt::Key_Up:
+        return KeyAct::lineup;
+    case Qt::Key_Down:
+        return KeyAct::linedown;
+    case Qt::Key_PageUp:
+        return KeyAct::firstline;
+    case Qt::Key_PageDown:
+        return KeyAct::lastline;
+    case Qt::Key_Home:
+        return mods & Qt::ControlModifier ? KeyAct::firstline : KeyAct::none;
+    case Qt::Key_End:
+        return mods & Qt::ControlModifier ? KeyAct::lastline : KeyAct::none;
+    default:
+        return KeyAct::none;
+    }
+}
+
+KeyMove interpretkey(const QKeyEvent& event, const platform::WindowSystem& windows) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && event.key())
+        if (const int letter = accessletter(event, windows))
+            return {.access = letter};
+    return {.typed = typedtext(event), .act = keyact(event)};
+}
+
 } // namespace ui

@@ -11,6 +11,35 @@ namespace platform {
 class WindowSystem;
 }
 
+// What each key does in the program's windows, in one place. A key typed
+// at a window is read once, here: an access key presses its button and
+// does nothing else; any other key types its characters, which the board
+// reads for its digits, and then the control with the focus, or the
+// window, acts on it:
+//
+//   key                    act          where
+//   Alt+letter             (access)     the window's button with that letter
+//   0 to 9, any text       (typed)      the board takes the digits
+//   Enter                  press        the button with the focus, once held
+//   Space                  Qt's press   the button with the focus
+//   Esc                    cancel       a dialog: its OK
+//   Tab, Shift+Tab         Qt's         the next or the previous control
+//   Up, Down               lineup...    the history box: the line before, after
+//   Page Up, Ctrl+Home     firstline    the history box: the first line
+//   Page Down, Ctrl+End    lastline     the history box: the last line
+//
+// Everything else does nothing but type its code into the board's hidden
+// debug field.
+enum class KeyAct { none, press, cancel, lineup, linedown, firstline, lastline };
+struct KeyMove {
+    int access = 0; // the access key's letter (Qt::Key_A...), or 0
+    QString typed;
+    KeyAct act = KeyAct::none;
+};
+KeyMove interpretkey(const QKeyEvent& event, const platform::WindowSystem& windows);
+// What the control with the focus, or the window, does with the key.
+KeyAct keyact(const QKeyEvent& event);
+
 // The characters a key press types, as UTF-16 units, in the sense of a
 // window's character event: printable text, Space, Enter (13), Backspace (8),
 // Esc (27) and Ctrl+letter (1 to 26). Tab only moves the focus, Alt+letter

@@ -49,13 +49,16 @@ for f in "$changes" "$built" "$root/build/tarvik_$version.dsc"; do
 done
 echo "ok: the source and binary packages built with build-essential and the build dependencies"
 
-# A lintian older than the Debian policy the package follows says its
-# Standards-Version is newer than it knows: this machine's lintian, not
-# the package.
-tags=$(lintian -EvIL +pedantic "$changes" 2>&1 | grep -E '^[EWIPX]: ' |
-  grep -v '^W: tarvik source: newer-standards-version ')
+# The source follows Debian 13 (its policy, debhelper compat, watch file
+# and control fields). A lintian of another release says so of it: Debian
+# 12's knows no policy as new, testing's asks for what came after. Those
+# are said, and are not the package's fault.
+drift='newer-standards-version|out-of-date-standards-version|older-debian-watch-file-standard|package-uses-old-debhelper-compat-version|redundant-priority-optional-field|redundant-rules-requires-root-no-field'
+all=$(lintian -EvIL +pedantic "$changes" 2>&1 | grep -E '^[EWIPX]: ')
+grep -E "^[EWIPX]: tarvik source: ($drift) " <<<"$all" | sed 's/^/note: this lintian: /'
+tags=$(grep -vE "^[EWIPX]: tarvik source: ($drift) " <<<"$all")
 [ -z "$tags" ] || { printf '%s\n' "$tags"; fail "lintian has something to say"; }
-echo "ok: lintian -EvIL +pedantic is silent on the source and binary packages"
+echo "ok: lintian -EvIL +pedantic is silent on the source and binary packages, but for the above"
 
 # One way to the package: the same files and fields as make package's.
 # (Their bytes differ where this root's tools are newer than this machine's.)
