@@ -24,7 +24,7 @@ Application::Application(int& argc, char** argv)
 
 int Application::run() {
     const int status = exec();
-    session_.windowsystem().leftloop(status);
+    session_.windowsystem().endafterloop(status);
     return status;
 }
 

@@ -90,7 +90,7 @@ void Form::showModal() {
     session_.openmodal(this);
     show();
     raise();
-    session_.windowsystem().requestkeyboard(*this);
+    session_.windowsystem().askforkeyboard(*this);
     QAccessibleEvent opened(this, QAccessible::DialogStart);
     QAccessible::updateAccessibility(&opened);
     session_.answermodal(*this);
@@ -144,7 +144,7 @@ void Form::showEvent(QShowEvent* event) {
     // Without a window manager, or with one that gives new windows no
     // focus, the program's main window would not get the keyboard.
     if (!owner_)
-        session_.windowsystem().requestkeyboard(*this);
+        session_.windowsystem().askforkeyboard(*this);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -156,7 +156,7 @@ void Form::closeEvent(QCloseEvent* event) {
     // Unloading the main window, the last one open, ends the program.
     if (!owner_) {
         session_.end(0);
-        if (session_.windowsystem().windowsgowithprogram())
+        if (session_.windowsystem().windowsstayuntilexit())
             event->ignore();
         return;
     }
@@ -165,7 +165,7 @@ void Form::closeEvent(QCloseEvent* event) {
     // under a thread of Qt's own, the window system takes the window off the
     // screen, and the native one goes with the widget a moment later
     // (Session::retire).
-    if (session_.windowsystem().hideclosed(*this))
+    if (session_.windowsystem().keepclosed(*this))
         event->ignore();
 }
 

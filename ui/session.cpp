@@ -22,7 +22,7 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
         if (ending_)
             return;
         ending_ = true;
-        if (!windowsystem_->windowsgowithprogram())
+        if (!windowsystem_->windowsstayuntilexit())
             for (const Window& w : windows_)
                 w.widget->hide();
         QCoreApplication::exit(status);
@@ -30,7 +30,7 @@ Session::Session(std::unique_ptr<platform::WindowSystem> windows)
     qApp->installEventFilter(this);
     // A window manager that started, went away or gave way to another has
     // moved the windows, and the keyboard focus went with them.
-    windowsystem_->watchwindowmanager(*this, [this] { keyboardback(); });
+    windowsystem_->watchwindowmanager(*this, [this] { raisekeyboardwindow(); });
 }
 
 Session::~Session() {
@@ -82,7 +82,7 @@ void Session::close(QWidget* window) {
         owner->raise();
         windowsystem_->takekeyboard(*owner);
     }
-    deletewhenidle(window);
+    deleteafterlinger(window);
 }
 
 void Session::unload(QWidget& window) {
@@ -96,7 +96,7 @@ void Session::unload(QWidget& window) {
 void Session::retire(QWidget* window) {
     if (Window* w = find(window)) {
         w->retired = true;
-        deletewhenidle(window);
+        deleteafterlinger(window);
     }
 }
 
@@ -106,7 +106,7 @@ void Session::retire(QWidget* window) {
 // exists they go on to the window that has the keyboard now (routekey), so
 // it stays a moment after it has left the screen; deleted at once, those
 // keys would be lost.
-void Session::deletewhenidle(QWidget* window) {
+void Session::deleteafterlinger(QWidget* window) {
     const Window* w = find(window);
     if (!w || w->life != Life::closed || !w->retired)
         return;
@@ -219,7 +219,7 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
         // keyboard takes it.
         if (iswindow(receiver) && inclosed(receiver)) {
             QTimer::singleShot(0, this, [this] {
-                keyboardback();
+                raisekeyboardwindow();
                 recheckactive();
             });
             return false;
@@ -230,7 +230,7 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
                 QTimer::singleShot(ms, modals_.back(), [this, modal = modals_.back()] {
                     if (modal == this->modal() && QApplication::activeWindow() != modal) {
                         modal->raise();
-                        windowsystem_->requestkeyboard(*modal);
+                        windowsystem_->askforkeyboard(*modal);
                     }
                 });
         }
@@ -304,7 +304,7 @@ void Session::recheckactive() {
         }
 }
 
-void Session::keyboardback() {
+void Session::raisekeyboardwindow() {
     const Window* w = keyboardwindow();
     if (ending_ || !w || !w->widget->isVisible())
         return;

@@ -95,7 +95,7 @@ private:
     };
     const Window* windowof(const QObject* receiver) const;
     Window* find(const QWidget* window);
-    void deletewhenidle(QWidget* window);
+    void deleteafterlinger(QWidget* window);
     // Whether `receiver` is one of the program's windows itself, not a
     // control in it; whether it is in a window under the modal one; in a
     // window that has been closed.
@@ -107,7 +107,7 @@ private:
     bool routekey(QObject* receiver, QKeyEvent& key);
     void recheckactive();
     // The window that should have the keyboard goes on top and asks for it.
-    void keyboardback();
+    void raisekeyboardwindow();
 
     std::unique_ptr<platform::WindowSystem> windowsystem_;
     std::vector<Window> windows_;

@@ -50,7 +50,7 @@ class WaylandKeysTest : public QObject {
 
 private slots:
     void init() { told.clear(); }
-    void cleanup() { ui::platform::waylandkeys::sendlost(nullptr); }
+    void cleanup() { ui::platform::waylandkeys::sendlostkeysto(nullptr); }
 
     void keys_for_a_surface_gone_data() {
         QTest::addColumn<QString>("to");
@@ -95,7 +95,7 @@ private slots:
         QFETCH(QString, events);
         QFETCH(QString, wanted);
         wl_surface* target = to.isEmpty() ? nullptr : surface(to[0]);
-        ui::platform::waylandkeys::sendlost([target] { return target; });
+        ui::platform::waylandkeys::sendlostkeysto([target] { return target; });
         const Relay relay = ui::platform::waylandkeys::relay(&qt, nullptr);
         wl_array nokeys{};
         for (const QString& event : events.split(", ")) {

@@ -79,7 +79,7 @@ void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
     QCOMPARE(focus(qtconnection()), id(*board_));
     xcb_set_input_focus(manager_, XCB_INPUT_FOCUS_POINTER_ROOT, id(*dialog_), XCB_CURRENT_TIME);
     QCOMPARE(focus(manager_), id(*dialog_));
-    QVERIFY(windows_->hideclosed(*dialog_));
+    QVERIFY(windows_->keepclosed(*dialog_));
     QCOMPARE(focus(qtconnection()), id(*board_));
 }
 
@@ -104,7 +104,7 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
                        reinterpret_cast<const char*>(&key));
     }
     focus(manager_);
-    QVERIFY(windows_->hideclosed(late));
+    QVERIFY(windows_->keepclosed(late));
     QTRY_COMPARE(board_->text(), QStringLiteral("a"));
 }
 

@@ -262,15 +262,15 @@ void chooseplatform() {
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }
 
-struct Held {
+struct HeldMessage {
     QtMsgType type;
     QByteArray file, function, category;
     int line;
     QString text;
 };
 
-std::vector<Held>& held() {
-    static std::vector<Held> messages;
+std::vector<HeldMessage>& held() {
+    static std::vector<HeldMessage> messages;
     return messages;
 }
 
@@ -311,7 +311,7 @@ void checkstartup() {
 void startupdone() {
     releasestderr(true);
     qInstallMessageHandler(nullptr);
-    for (const Held& m : std::exchange(held(), {})) {
+    for (const HeldMessage& m : std::exchange(held(), {})) {
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
                                          m.category.constData());
         qt_message_output(m.type, context, m.text);

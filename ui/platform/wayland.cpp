@@ -63,15 +63,25 @@ public:
         // Rules of the player's own (QT_LOGGING_RULES) still come after.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.textinput.warning=false"));
 #endif
-        waylandkeys::sendlost([this] { return keyboard_ ? surfaceof(*keyboard_) : nullptr; });
+        waylandkeys::sendlostkeysto([this] { return keyboard_ ? surfaceof(*keyboard_) : nullptr; });
     }
     ~Wayland() override {
         // The relay lasts as long as the program; the keyboard it was told
         // of goes with this.
-        waylandkeys::sendlost(nullptr);
+        waylandkeys::sendlostkeysto(nullptr);
     }
 
-    void requestkeyboard(QWidget&) override {}
+    // The compositor has the last word on the focus, and tells it to Qt;
+    // no window manager comes or goes under it.
+    bool hasfocus(const QWidget&) const override {
+        return false;
+    }
+    void modaldialog(QWidget&) override {}
+    bool notitle(QWidget&) override {
+        return false;
+    }
+    void watchwindowmanager(QObject&, std::function<void()>) override {}
+    void askforkeyboard(QWidget&) override {}
     void takekeyboard(QWidget& window) override {
         // The compositor gives the keyboard back itself, a moment after a
         // window closes; the keys it sends the closed window meanwhile go
@@ -82,7 +92,7 @@ public:
         // The compositor numbers keys as the kernel does, as X11 does.
         return usletteratxkb(scancode);
     }
-    bool windowsgowithprogram() const override {
+    bool windowsstayuntilexit() const override {
         // Qt is not torn down, below.
         return true;
     }
@@ -113,7 +123,7 @@ public:
     // so from inside QCoreApplication::exit, before the handler that ended
     // the program has returned, and a screen reader that pressed Exit would
     // never have its reply.
-    void leftloop(int status) override {
+    void endafterloop(int status) override {
         if (!endsprogram_)
             return;
         flushaccessibility();
@@ -165,11 +175,11 @@ public:
     // 6.4's frame thread may be freeing just then, if the compositor answers
     // the window's last frame as it closes (waylandframes.h): the frame
     // thread waits meanwhile.
-    bool hideclosed(QWidget& window) override {
+    bool keepclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        const waylandframes::Held frameswait;
+        const waylandframes::FramesHeld frameswait;
 #endif
         waylandkeys::destroying(surfaceof(window));
         window.hide();
@@ -194,6 +204,11 @@ public:
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
             &window);
         return true;
+    }
+#else
+    // Qt 6.8's client queues the close behind the keys read before it.
+    bool requeueclose(QWindow&) override {
+        return false;
     }
 #endif
 

@@ -44,7 +44,7 @@ bool guarding() {
     return installed.load(std::memory_order_acquire);
 }
 
-Held::Held()
+FramesHeld::FramesHeld()
     : lock_(gate) {}
 
 // Every dispatch of a queue of Qt's own, the frame thread's among them,

@@ -19,19 +19,19 @@
 namespace ui::platform::waylandframes {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Closes the gate from now on, from the GUI thread, whenever a `Held`
+// Closes the gate from now on, from the GUI thread, whenever a `FramesHeld`
 // holds it. Until then, and on the GUI thread always, frames pass freely;
 // and always where the Qt `running` (qVersion()) takes the lock itself,
 // which is said once on stderr.
 void install(const char* running);
-// Whether a `Held` keeps the other threads' dispatches back.
+// Whether a `FramesHeld` keeps the other threads' dispatches back.
 bool guarding();
 
 // While one lives, on the GUI thread, no other thread dispatches Wayland
 // events, and none is in the middle of one; it waits for one that is.
-class Held {
+class FramesHeld {
 public:
-    Held();
+    FramesHeld();
 
 private:
     std::scoped_lock<std::mutex> lock_;

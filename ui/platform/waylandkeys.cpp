@@ -136,7 +136,7 @@ std::string unsuited(const char* running, int events) {
     return {};
 }
 
-void sendlost(std::function<wl_surface*()> to) {
+void sendlostkeysto(std::function<wl_surface*()> to) {
     target = std::move(to);
 }
 

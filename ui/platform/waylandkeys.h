@@ -48,7 +48,7 @@ std::string unsuited(const char* running, int events);
 // From now on, a key that comes while Qt has the keyboard on no surface of
 // the program's goes to the surface `target` names, if any (else to Qt as
 // it came). GUI thread only, as Qt's keyboard events are.
-void sendlost(std::function<wl_surface*()> target);
+void sendlostkeysto(std::function<wl_surface*()> target);
 
 // The program is about to destroy `surface`; where Qt has the keyboard on
 // it, it has it on none once it has gone.
@@ -56,7 +56,7 @@ void destroying(wl_surface* surface);
 
 #else
 // Nothing to relay: Qt hands the keys on itself.
-inline void sendlost(std::function<wl_surface*()>) {}
+inline void sendlostkeysto(std::function<wl_surface*()>) {}
 inline void destroying(wl_surface*) {}
 #endif
 

@@ -1,7 +1,6 @@
 #include "ui/platform/windowsystem.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 
 namespace ui::platform {
 
@@ -14,48 +13,6 @@ std::unique_ptr<WindowSystem> WindowSystem::forplatform() {
     if (name.startsWith(QLatin1String("wayland")))
         return wayland(true);
     return plain();
-}
-
-std::unique_ptr<WindowSystem> WindowSystem::plain() {
-    return std::make_unique<WindowSystem>();
-}
-
-bool WindowSystem::hasfocus(const QWidget&) const {
-    return false;
-}
-
-void WindowSystem::modaldialog(QWidget&) {}
-
-bool WindowSystem::notitle(QWidget&) {
-    return false;
-}
-
-void WindowSystem::requestkeyboard(QWidget& window) {
-    window.activateWindow();
-}
-
-void WindowSystem::takekeyboard(QWidget& window) {
-    window.activateWindow();
-}
-
-bool WindowSystem::hideclosed(QWidget&) {
-    return false;
-}
-
-bool WindowSystem::requeueclose(QWindow&) {
-    return false;
-}
-
-void WindowSystem::watchwindowmanager(QObject&, std::function<void()>) {}
-
-void WindowSystem::leftloop(int) {}
-
-bool WindowSystem::windowsgowithprogram() const {
-    return false;
-}
-
-int WindowSystem::usletterat(quint32) const {
-    return 0;
 }
 
 #if !defined(Q_OS_LINUX)

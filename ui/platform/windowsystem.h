@@ -1,9 +1,10 @@
 // What the program asks of the window system that Qt does not do, or does
 // differently on each: its own idea of the focus, window properties Qt has
 // no way to set, when to ask for the keyboard, when a window manager came
-// or went, and what the end needs. One implementation for each window
-// system, chosen once the application exists; the session owns it, and a
-// test may give the session another.
+// or went, and what the end needs. Capabilities only, each implemented by
+// every window system (plain.cpp, x11.cpp, wayland.cpp), chosen once the
+// application exists; the session owns it, and a test may give the session
+// another.
 #pragma once
 
 #include <QtGlobal>
@@ -33,30 +34,30 @@ public:
     static std::unique_ptr<WindowSystem> wayland(bool endsprogram = false);
 
     // Whether the window system has the input focus on `window`.
-    virtual bool hasfocus(const QWidget& window) const;
+    virtual bool hasfocus(const QWidget& window) const = 0;
 
     // Tells the window manager a window is a modal dialog of its owner:
     // kept above it (modal), and out of the taskbar and the pager, which a
     // utility window alone does not tell every window manager (IceWM lists
     // them). Call before the window is first shown.
-    virtual void modaldialog(QWidget& window);
+    virtual void modaldialog(QWidget& window) = 0;
 
     // Shows no title at all. Qt puts the program's name in place of an
     // empty title; this keeps it empty until the title is set again. False
     // where the window system cannot.
-    virtual bool notitle(QWidget& window);
+    virtual bool notitle(QWidget& window) = 0;
 
     // Asks for the keyboard for `window`. On X11 a window manager may give
     // a new window no focus, or none may run; a Wayland compositor hands
     // the focus out itself (a new window, the owner of a closed one), and
     // Qt's request there would only ask the compositor for a token it
     // never uses.
-    virtual void requestkeyboard(QWidget& window);
+    virtual void askforkeyboard(QWidget& window) = 0;
 
     // Takes the keyboard for `window` whoever manages the windows now, or
     // none, at once: for after the window manager changed (below), and for
     // the owner of a window that closes while it has the keyboard.
-    virtual void takekeyboard(QWidget& window);
+    virtual void takekeyboard(QWidget& window) = 0;
 
     // Takes a window that has closed off the screen and keeps its native
     // window until the widget goes, where input already on its way to it
@@ -64,7 +65,7 @@ public:
     // done with it yet; or destroys the native window, and sends such input
     // on itself. False to leave the window to Qt, which destroys the native
     // window as the close is done.
-    virtual bool hideclosed(QWidget& window);
+    virtual bool keepclosed(QWidget& window) = 0;
 
     // Called with a close the window system sent `window`, before anything
     // acts on it (the program's own closes never come here). Where the
@@ -73,28 +74,28 @@ public:
     // behind that input, to act in its place: true then, and the close at
     // hand is dropped. False to let it act now: it is in its place already,
     // or it is the one sent again, come round.
-    virtual bool requeueclose(QWindow& window);
+    virtual bool requeueclose(QWindow& window) = 0;
 
     // Calls `changed`, from the event loop, each time a window manager
     // takes the program's windows in or lets them go: one started,
     // replaced by another, or gone (it exited or was killed). Until
     // `owner` goes.
-    virtual void watchwindowmanager(QObject& owner, std::function<void()> changed);
+    virtual void watchwindowmanager(QObject& owner, std::function<void()> changed) = 0;
 
     // The program has left its event loop, to end with `status`. Where the
     // window system's client cannot be torn down safely, the program ends
     // here, before Qt is.
-    virtual void leftloop(int status);
+    virtual void endafterloop(int status) = 0;
 
     // The letter at the place of the key with native scan code `scancode`
     // on a US keyboard (Qt::Key_A to Qt::Key_Z), or 0: another key, or a
     // window system that does not number keys by their place.
-    virtual int usletterat(quint32 scancode) const;
+    virtual int usletterat(quint32 scancode) const = 0;
 
     // Whether the windows stay on the screen until the program has gone,
     // where taking them off would only race the window system's client.
     // Elsewhere they leave it as the program ends.
-    virtual bool windowsgowithprogram() const;
+    virtual bool windowsstayuntilexit() const = 0;
 };
 
 } // namespace ui::platform

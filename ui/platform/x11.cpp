@@ -185,7 +185,7 @@ public:
         return true;
     }
 
-    void requestkeyboard(QWidget& window) override { window.activateWindow(); }
+    void askforkeyboard(QWidget& window) override { window.activateWindow(); }
     int usletterat(quint32 scancode) const override { return usletteratxkb(scancode); }
 
     void takekeyboard(QWidget& window) override {
@@ -220,7 +220,7 @@ public:
     // at all. It may still have been mapped and given the focus just before
     // it went (openbox): the keys it was sent go to the owner, and so does
     // the focus, at once.
-    bool hideclosed(QWidget& window) override {
+    bool keepclosed(QWidget& window) override {
         if (!c_ || !window.windowHandle() || !window.windowHandle()->handle())
             return false;
         const xcb_window_t id = xid(window);
@@ -249,6 +249,12 @@ public:
         if (c_)
             new WindowManagerWatch(owner, std::move(changed));
     }
+
+    // The X server's client hands a close on in its place among the input,
+    // and may be torn down as the program ends, windows and all.
+    bool requeueclose(QWindow&) override { return false; }
+    void endafterloop(int) override {}
+    bool windowsstayuntilexit() const override { return false; }
 
 private:
     void setfocus(QWidget& window) {
