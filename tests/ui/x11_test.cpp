@@ -2,6 +2,7 @@
 // manager, where the only other client is the test's own connection, which
 // stands for a window manager acting when it will.
 #include "ui/platform/windowsystem.h"
+#include "ui/platform/xcb.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -10,29 +11,10 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 
-namespace {
-
-xcb_connection_t* qtconnection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-// The window with the focus, once the server has done all `c` asked before.
-xcb_window_t focus(xcb_connection_t* c) {
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const xcb_window_t window = reply ? reply->focus : xcb_window_t{XCB_NONE};
-    std::free(reply);
-    return window;
-}
-
-xcb_window_t id(const QWidget& window) {
-    return static_cast<xcb_window_t>(window.winId());
-}
-
-} // namespace
+using ui::platform::xcb::inputfocus;
+using ui::platform::xcb::xid;
 
 class X11Test : public QObject {
     Q_OBJECT
@@ -76,11 +58,11 @@ void X11Test::cleanup() {
 // root, where keys reach no window.
 void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
     windows_->takekeyboard(*board_);
-    QCOMPARE(focus(qtconnection()), id(*board_));
-    xcb_set_input_focus(manager_, XCB_INPUT_FOCUS_POINTER_ROOT, id(*dialog_), XCB_CURRENT_TIME);
-    QCOMPARE(focus(manager_), id(*dialog_));
+    QCOMPARE(inputfocus(ui::platform::xcb::connection()), xid(*board_));
+    xcb_set_input_focus(manager_, XCB_INPUT_FOCUS_POINTER_ROOT, xid(*dialog_), XCB_CURRENT_TIME);
+    QCOMPARE(inputfocus(manager_), xid(*dialog_));
     QVERIFY(windows_->keepclosed(*dialog_));
-    QCOMPARE(focus(qtconnection()), id(*board_));
+    QCOMPARE(inputfocus(ui::platform::xcb::connection()), xid(*board_));
 }
 
 // A dialog closes before the program has seen it on the screen, and goes
@@ -90,7 +72,7 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
     windows_->takekeyboard(*board_);
     QTRY_VERIFY(board_->hasFocus());
     QWidget late(board_.get(), Qt::Dialog);
-    const xcb_window_t lateid = id(late);
+    const xcb_window_t lateid = xid(late);
     xcb_key_press_event_t key{};
     key.root = xcb_setup_roots_iterator(xcb_get_setup(manager_)).data->root;
     key.event = lateid;
@@ -103,7 +85,7 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
                        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&key));
     }
-    focus(manager_);
+    inputfocus(manager_);
     QVERIFY(windows_->keepclosed(late));
     QTRY_COMPARE(board_->text(), QStringLiteral("a"));
 }

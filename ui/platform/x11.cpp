@@ -1,5 +1,6 @@
 #include "ui/platform/keyplaces.h"
 #include "ui/platform/windowsystem.h"
+#include "ui/platform/xcb.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -19,18 +20,8 @@ namespace ui::platform {
 
 namespace {
 
-// Other platforms may offer the interface too (offscreen does), with no
-// connection behind it: only xcb's is an X server's.
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
-        return nullptr;
-    return x11->connection();
-}
-
-xcb_window_t xid(const QWidget& window) {
-    return static_cast<xcb_window_t>(window.winId());
-}
+using xcb::connection;
+using xcb::xid;
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -151,13 +142,7 @@ public:
     bool hasfocus(const QWidget& window) const override {
         if (!c_ || !window.windowHandle())
             return false;
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
-        if (!reply)
-            return false;
-        const xcb_window_t focus = reply->focus;
-        std::free(reply);
-        return focus == xid(window);
+        return xcb::inputfocus(c_) == xid(window);
     }
 
     void modaldialog(QWidget& window) override {
