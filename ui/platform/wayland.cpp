@@ -71,15 +71,16 @@ public:
         waylandkeys::sendlostkeysto(nullptr);
     }
 
-    // The compositor has the last word on the focus, and tells it to Qt;
-    // no window manager comes or goes under it.
     bool hasfocus(const QWidget&) const override {
+        // The compositor has the last word on the focus, and tells Qt.
         return false;
     }
     void modaldialog(QWidget&) override {}
     bool notitle(QWidget&) override {
+        // No protocol Qt speaks carries a window's title but Qt's own.
         return false;
     }
+    // No window manager comes or goes under a compositor.
     void watchwindowmanager(QObject&, std::function<void()>) override {}
     void askforkeyboard(QWidget&) override {}
     void takekeyboard(QWidget& window) override {
@@ -206,8 +207,8 @@ public:
         return true;
     }
 #else
-    // Qt 6.8's client queues the close behind the keys read before it.
     bool requeueclose(QWindow&) override {
+        // Qt 6.8's client queues the close behind the keys read before it.
         return false;
     }
 #endif
