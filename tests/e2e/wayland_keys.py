@@ -8,7 +8,7 @@ KWin takes keys through its fake-input protocol; wlroots' compositors
 a keyboard made for each key, as wtype does, leaves the seat with none in
 between, and Qt marks its window inactive each time it goes.
 
-Run by the harness (desktop.py) as a program of its own.
+Run by the harness (desktops/wayland.py) as a program of its own.
 
 Usage: wayland_keys.py kwin|virtual SOCKET [LAYOUTS]
 
