@@ -4,7 +4,11 @@
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes. With --silent it
-// announces nothing. Nothing of the game's own code.
+// announces nothing; with --echo it writes on stdout each digit it takes
+// and each window it is told is active ("typed 5", "active About"), and
+// each key that reaches its dialog ("key 5 at About"), for a
+// test to follow it without a screen reader. Nothing of the game's own
+// code.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -14,7 +18,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
+
+bool echo = false;
+
+void said(const QString& line) {
+    if (echo) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+}
+
+// Tells each window's activation, and each key that reaches the dialog.
+class Activations : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowActivate && widget->isWindow())
+            said(QStringLiteral("active ") + widget->windowTitle());
+        // At its first receiver, the control with the focus.
+        if (event->type() == QEvent::KeyPress && widget->window()->windowTitle() == "About" &&
+            widget == widget->window()->focusWidget())
+            said(QStringLiteral("key %1 at About").arg(static_cast<QKeyEvent*>(event)->text()));
+        return false;
+    }
+};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 class NotificationAccessible : public QAccessibleWidget {
@@ -63,6 +96,7 @@ protected:
             QWidget::keyPressEvent(event);
             return;
         }
+        said(QStringLiteral("typed ") + text);
         boxes_[filled_++]->setText(text);
         if (filled_ < 4)
             return;
@@ -120,6 +154,9 @@ int main(int argc, char* argv[]) {
         return nullptr;
     });
 #endif
+    echo = app.arguments().contains(QStringLiteral("--echo"));
+    Activations activations;
+    app.installEventFilter(&activations);
     Window window(app.arguments().contains(QStringLiteral("--silent")));
     window.show();
     return app.exec();
