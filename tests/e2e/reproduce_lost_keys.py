@@ -1,9 +1,11 @@
 """Reproduces, in a plain Qt program, the fault the game's relay of keys
 for a destroyed surface works round (ui/platform/waylandkeys.h): a key
 typed right after the Esc that closes a dialog is sent by the compositor
-to the dialog's surface, which Qt has destroyed already, and Qt's Wayland
-client drops it. The program (tests/tools/plainboard.cpp, nothing of the
-game's) should take the digit in its main window.
+to the dialog's surface, which Qt destroyed as it hid the dialog, and Qt's
+Wayland client drops it unseen, though the program keeps the dialog's
+window (as the game does, to send on what reaches it). The program
+(tests/tools/plainboard.cpp --keep, nothing of the game's) should see the
+digit, in its main window or the dialog closed.
 
 Where the relay is built (Qt before 6.11), the fault must show: at least
 once in TRIES tries, which it does in one or two on Debian 12 and 13. If it
@@ -54,7 +56,8 @@ class Echo:
 def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
     if not qt_before(6, 11):
         skip(f"the relay is not built with Qt {FACTS['qt']}, which hands such keys on itself")
-    process = desktop.spawn([plain, "--silent", "--echo"], stdout=subprocess.PIPE, text=True)
+    process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
+                            text=True)
     echo = Echo(process)
     if not echo.wait("active Plain board", 30):
         raise Failure("the plain Qt program's window was never made active")
@@ -66,8 +69,8 @@ def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
         echo.seen = []
         desktop.keys("Escape", "5", delay_ms=0)
         arrived = echo.wait("typed 5", 3)
-        # Handed to the dialog after its Esc is another fault, which the
-        # game's session answers by sending such keys on: not this one.
+        # Handed to the dialog closed is what a program that sends it on
+        # (the game's session does) needs: not the fault.
         if not arrived and "key 5 at About" not in echo.seen:
             print(f"reproduced: the 5 typed right after Esc was dropped unseen, at try {tries} "
                   f"of {TRIES} (Qt {FACTS['qt']}, {desktop.wm}; handed to the closed dialog "

@@ -3,18 +3,19 @@
 // for the game alone. A window of four labels, the digits typed fill in;
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
-// a dialog that Esc closes and Qt deletes as it closes. With --silent it
-// announces nothing; with --echo it writes on stdout each digit it takes
-// and each window it is told is active ("typed 5", "active About"), and
-// each key that reaches its dialog ("key 5 at About"), for a
-// test to follow it without a screen reader. Nothing of the game's own
-// code.
+// a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
+// and keeps until the next one). With --silent it announces nothing. With
+// --echo it writes on stdout each digit it takes, each window it is told
+// is active and each key that reaches its dialog ("typed 5", "active
+// About", "key 5 at About"), for a test to follow it without a screen
+// reader. Nothing of the game's own code.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 namespace {
 
 bool echo = false;
+bool keep = false;
 
 void said(const QString& line) {
     if (echo) {
@@ -125,7 +127,14 @@ private:
     }
     void about() {
         auto* dialog = new QDialog(this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // Kept: hidden as it closes, its native window kept until the next
+        // one opens, as a program that still sends on what reaches it does.
+        if (keep) {
+            delete kept_;
+            kept_ = dialog;
+        } else {
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+        }
         dialog->setWindowTitle(QStringLiteral("About"));
         auto* layout = new QVBoxLayout(dialog);
         layout->addWidget(new QLabel(QStringLiteral("A plain Qt dialog"), dialog));
@@ -139,6 +148,7 @@ private:
     QLabel* boxes_[4] = {};
     QLabel* line_ = nullptr;
     QLabel* notification_ = nullptr;
+    QPointer<QDialog> kept_;
     int filled_ = 0;
     bool silent_ = false;
 };
@@ -155,6 +165,7 @@ int main(int argc, char* argv[]) {
     });
 #endif
     echo = app.arguments().contains(QStringLiteral("--echo"));
+    keep = app.arguments().contains(QStringLiteral("--keep"));
     Activations activations;
     app.installEventFilter(&activations);
     Window window(app.arguments().contains(QStringLiteral("--silent")));
