@@ -7,11 +7,12 @@ window (as the game does, to send on what reaches it). The program
 (tests/tools/plainboard.cpp --keep, nothing of the game's) should see the
 digit, in its main window or the dialog closed.
 
-Where the relay is built (Qt before 6.11), the fault must show: at least
-once in TRIES tries, which it does in one or two on Debian 12 and 13. If it
-no longer does, this fails, and the relay's gate can be narrowed to the Qt
-versions that still drop the key. Where the relay is not built, nothing is
-asked of this Qt.
+The fault must show, at least once in TRIES tries; it does in one to five
+on Qt 6.4, 6.8 and 6.11 alike. The game needs the relay before Qt 6.11
+only: with 6.11 something else of the game's keeps the keys, not known
+yet (ui/platform/waylandkeys.h). If the fault no longer shows, this fails:
+Qt has mended it, and the relay's gate can be narrowed to the versions
+that still lose the key.
 
 Usage: reproduce_lost_keys.py PLAIN_QT_PROGRAM [--wm NAME]
 """
@@ -23,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, qt_before, run_checks, skip  # noqa: E402
+from desktop import FACTS, Failure, run_checks  # noqa: E402
 
 TRIES = 30
 
@@ -54,8 +55,6 @@ class Echo:
 
 
 def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
-    if not qt_before(6, 11):
-        skip(f"the relay is not built with Qt {FACTS['qt']}, which hands such keys on itself")
     process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
                             text=True)
     echo = Echo(process)
@@ -80,8 +79,8 @@ def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
         if "active Plain board" not in echo.seen and not echo.wait("active Plain board", 10):
             raise Failure(f"try {tries}: the main window was never made active again")
     raise Failure(f"the fault did not show in {TRIES} tries on Qt {FACTS['qt']} under "
-                  f"{desktop.wm} (the 5 handed to the closed dialog in {given}): the relay's "
-                  f"gate (Qt before 6.11) may be narrowed")
+                  f"{desktop.wm} (the 5 handed to the closed dialog in {given}): Qt has mended "
+                  f"it, and the relay's gate may be narrowed")
 
 
 def main():

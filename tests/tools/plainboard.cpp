@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -38,14 +39,18 @@ class Activations : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window itself is sent the keys first, before its widgets.
+        if (watched->isWindowType() && event->type() == QEvent::KeyPress &&
+            static_cast<QWindow*>(watched)->title() == "About")
+            said(QStringLiteral("key %1 at About").arg(static_cast<QKeyEvent*>(event)->text()));
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::WindowActivate && widget->isWindow())
             said(QStringLiteral("active ") + widget->windowTitle());
-        // At its first receiver, the control with the focus.
-        if (event->type() == QEvent::KeyPress && widget->window()->windowTitle() == "About" &&
-            widget == widget->window()->focusWidget())
+        // At each widget it reaches, hidden or not: one that has lost the
+        // focus as its window hid may be sent the key itself.
+        if (event->type() == QEvent::KeyPress && widget->window()->windowTitle() == "About")
             said(QStringLiteral("key %1 at About").arg(static_cast<QKeyEvent*>(event)->text()));
         return false;
     }

@@ -142,10 +142,10 @@ private slots:
     void it_says_so_once() {
         const QString said = stderrof([] {
             for (int i = 0; i < 2; ++i)
-                ui::platform::waylandkeys::relay(&qt, nullptr, "Qt 7.0 hands them on itself");
+                ui::platform::waylandkeys::relay(&qt, nullptr, "the game keeps them unaided");
         });
-        QCOMPARE(said, QString("tarvik: keys typed as a dialog closes are left to Qt: Qt 7.0 hands "
-                               "them on itself\n"));
+        QCOMPARE(said, QString("tarvik: keys typed as a dialog closes are left to Qt: the game "
+                               "keeps them unaided\n"));
     }
     // Where Qt or libwayland is not what the relay was written for, it
     // lets Qt's own listener have the keyboard, and says so once.
@@ -155,8 +155,8 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("Qt 6.4, the keyboard it knows") << "6.4.2" << 6 << "";
         QTest::newRow("Qt 6.8") << "6.8.2" << 6 << "";
-        QTest::newRow("Qt 6.11, which hands the keys on")
-            << "6.11.2" << 6 << "Qt 6.11.2 hands them on itself";
+        QTest::newRow("Qt 6.11, where the game keeps the keys unaided")
+            << "6.11.2" << 6 << "the game keeps them unaided with Qt 6.11.2";
         QTest::newRow("a keyboard with an event more")
             << "6.8.2" << 7 << "libwayland's keyboard has 7 events, of which the program knows 6";
     }

@@ -128,7 +128,7 @@ Relay relay(const wl_keyboard_listener* listener, void* data, const std::string&
 
 std::string unsuited(const char* running, int events) {
     if (QVersionNumber::fromString(QLatin1String(running)) >= QVersionNumber(6, 11))
-        return std::string("Qt ") + running + " hands them on itself";
+        return std::string("the game keeps them unaided with Qt ") + running;
     constexpr int answered = sizeof(wl_keyboard_listener) / sizeof(void (*)());
     if (events > answered)
         return "libwayland's keyboard has " + std::to_string(events) +

@@ -7,9 +7,12 @@
 // didn't get the message yet"), though they were typed at the program.
 // They go to the window the program gives the keyboard to instead, Qt being
 // told the keyboard entered it, as the compositor tells it a moment later.
-// Qt 6.11 (Debian testing's 6.11.2) hands them on itself: there the check
-// of such keys passes without the relay, and with it Qt warns that the
-// keyboard entered where it already was; so it is built before 6.11 only.
+// With Qt 6.11 (Debian testing's 6.11.2) the game keeps such keys without
+// the relay (its check passes, and 60 tries by hand lost none), and with it
+// Qt warns that the keyboard entered where it already was; so it is built
+// before 6.11 only. A plain Qt program still loses them there
+// (tests/e2e/reproduce_lost_keys.py): what of the game's keeps them on
+// 6.11 is not known yet.
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
@@ -40,9 +43,10 @@ struct Relay {
 // reason said once on stderr: the relay stands aside.
 Relay relay(const wl_keyboard_listener* listener, void* data, const std::string& unsuited = {});
 
-// Why the relay must stand aside, or nothing: the Qt `running` (qVersion())
-// hands such keys on itself, or libwayland's keyboard has `events` events,
-// more than the relay's listener answers (it would call past its end).
+// Why the relay must stand aside, or nothing: with the Qt `running`
+// (qVersion()) the game keeps such keys unaided, or libwayland's keyboard
+// has `events` events, more than the relay's listener answers (it would
+// call past its end).
 std::string unsuited(const char* running, int events);
 
 // From now on, a key that comes while Qt has the keyboard on no surface of
@@ -55,7 +59,7 @@ void sendlostkeysto(std::function<wl_surface*()> target);
 void destroying(wl_surface* surface);
 
 #else
-// Nothing to relay: Qt hands the keys on itself.
+// Nothing to relay: the game keeps such keys with this Qt unaided.
 inline void sendlostkeysto(std::function<wl_surface*()>) {}
 inline void destroying(wl_surface*) {}
 #endif
