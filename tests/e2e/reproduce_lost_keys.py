@@ -58,6 +58,8 @@ def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
     process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
                             text=True)
     echo = Echo(process)
+    if not echo.wait("platform wayland", 30):
+        raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
     if not echo.wait("active Plain board", 30):
         raise Failure("the plain Qt program's window was never made active")
     given = 0

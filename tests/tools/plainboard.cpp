@@ -5,10 +5,11 @@
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
 // and keeps until the next one). With --silent it announces nothing. With
-// --echo it writes on stdout each digit it takes, each window it is told
-// is active and each key that reaches its dialog ("typed 5", "active
-// About", "key 5 at About"), for a test to follow it without a screen
-// reader. Nothing of the game's own code.
+// --echo it writes on stdout the platform Qt started on, each digit it
+// takes, each window it is told is active and each key that reaches its
+// dialog ("platform wayland", "typed 5", "active About", "key 5 at
+// About"), for a test to follow it without a screen reader. Nothing of the
+// game's own code.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -170,6 +171,7 @@ int main(int argc, char* argv[]) {
     });
 #endif
     echo = app.arguments().contains(QStringLiteral("--echo"));
+    said(QStringLiteral("platform ") + QGuiApplication::platformName());
     keep = app.arguments().contains(QStringLiteral("--keep"));
     Activations activations;
     app.installEventFilter(&activations);
