@@ -11,8 +11,10 @@
 // the relay (its check passes, and 60 tries by hand lost none), and with it
 // Qt warns that the keyboard entered where it already was; so it is built
 // before 6.11 only. A plain Qt program still loses them there
-// (tests/e2e/reproduce_lost_keys.py): what of the game's keeps them on
-// 6.11 is not known yet.
+// (tests/e2e/reproduce_lost_keys.py). The game keeps them through its
+// closed windows kept off the screen (Wayland::keepclosed; without it, 2
+// of 20 were lost), though a plain dialog kept hidden still loses them:
+// how is not known yet.
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
