@@ -28,9 +28,15 @@ _popen = subprocess.Popen
 
 
 class SessionPopen(_popen):
+    """Orca's look for other Orcas, confined to this session: a command line
+    (Orca 43 and 48) or a list of arguments (Orca 51)."""
+
     def __init__(self, args, *rest, **kwargs):
         if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
             args += f" -s {os.getsid(0)}"
+        elif (isinstance(args, (list, tuple)) and args[:1] == ["pgrep"]
+              and list(args[-2:]) == ["-x", "orca"]):
+            args = [*args, "-s", str(os.getsid(0))]
         super().__init__(args, *rest, **kwargs)
 
 
