@@ -1,10 +1,10 @@
 // The outcome dialogs and the About box, on their own and as the board
 // opens them.
 #include "tests/support/boardfixture.h"
-#include "tests/support/fakewindows.h"
 #include "tests/support/windowtwips.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/fonts.h"
+#include "ui/platform/plain.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -431,7 +431,7 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
 // kept all along, may still offer it once: Qt makes the dialog active then,
 // even after it has closed.
 void DialogTest::aClosedDialogMadeActiveGivesTheKeyboardBack() {
-    struct FocusOnTheBoard : ui::test::FakeWindows {
+    struct FocusOnTheBoard : ui::platform::Plain {
         bool hasfocus(const QWidget& w) const override { return w.objectName() == "tarvik"; }
     };
     boardon(std::make_unique<FocusOnTheBoard>());

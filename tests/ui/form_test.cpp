@@ -1,9 +1,9 @@
 // The window services every window is built on: key preview, typed
 // characters, buttons and Enter, Esc and the cancel button, focus order.
-#include "tests/support/fakewindows.h"
 #include "ui/form.h"
 #include "ui/keys.h"
 #include "ui/platform/keyplaces.h"
+#include "ui/platform/plain.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,7 +34,7 @@ std::vector<Control> probecontrols() {
 
 // A window system that numbers keys by their place, as X11's and Wayland's
 // do, on the offscreen platform.
-struct KeysByPlace : test::FakeWindows {
+struct KeysByPlace : platform::Plain {
     int usletterat(quint32 scancode) const override { return platform::usletteratxkb(scancode); }
 };
 

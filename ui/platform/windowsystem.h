@@ -2,7 +2,7 @@
 // differently on each: its own idea of the focus, window properties Qt has
 // no way to set, when to ask for the keyboard, when a window manager came
 // or went, and what the end needs. Capabilities only, each implemented by
-// every window system (plain.cpp, x11.cpp, wayland.cpp), chosen once the
+// every window system (plain.h, x11.cpp, wayland.cpp), chosen once the
 // application exists; the session owns it, and a test may give the session
 // another.
 #pragma once
