@@ -114,8 +114,8 @@ KeyAct keyact(const QKeyEvent& event) {
 KeyMove interpretkey(const QKeyEvent& event, const platform::WindowSystem& windows) {
     if ((event.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && event.key())
         if (const int letter = accessletter(event, windows))
-            return {.access = letter, .typed = {}, .act = KeyAct::none};
-    return {.access = 0, .typed = typedtext(event), .act = keyact(event)};
+            return {.access = letter, .typed = {}};
+    return {.access = 0, .typed = typedtext(event)};
 }
 
 } // namespace ui

@@ -30,14 +30,15 @@ class WindowSystem;
 //
 // Everything else does nothing but type its code into the board's hidden
 // debug field.
-enum class KeyAct { none, press, cancel, lineup, linedown, firstline, lastline };
+// What the window does first: press an access key's button, or take the
+// characters typed.
 struct KeyMove {
     int access = 0; // the access key's letter (Qt::Key_A...), or 0
     QString typed;
-    KeyAct act = KeyAct::none;
 };
 KeyMove interpretkey(const QKeyEvent& event, const platform::WindowSystem& windows);
-// What the control with the focus, or the window, does with the key.
+// What the control with the focus, or the window, does with the key then.
+enum class KeyAct { none, press, cancel, lineup, linedown, firstline, lastline };
 KeyAct keyact(const QKeyEvent& event);
 
 // The characters a key press types, as UTF-16 units, in the sense of a

@@ -22,14 +22,12 @@ cleanup() {
 trap cleanup EXIT
 fresh_root "$root" --variant=apt
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
-  DEBIAN_FRONTEND=noninteractive "$@"; }
 log="$pkgdir/apt.log"
 in_fresh_root "$root" "$log" apt-get update -q &&
   in_fresh_root "$root" "$log" apt-get install -y -q "/tmp/$(basename "$deb")" ||
   { tail -20 "$log"; fail "apt install"; }
 echo "ok: apt installed the package in a fresh root"
-files=$(in_root dpkg-query -L tarvik)
+files=$(in_root "$root" dpkg-query -L tarvik)
 
 # The root shares the host's network, so the game reaches the host's X
 # server through its abstract socket.
@@ -42,7 +40,7 @@ mkdir -m 700 -p "$root/run/user/0"
 # Starts the installed game and waits up to 30 s for its board (a fresh
 # root builds its font caches first); true once it is mapped.
 start_game() {
-  in_root DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
+  in_root "$root" DISPLAY=":$n" XDG_RUNTIME_DIR=/run/user/0 tarvik 2>"$pkgdir/game.err" &
   game=$!
   pids+=("$game")
   for _ in $(seq 300); do
@@ -62,7 +60,7 @@ fi
 kill "$game"
 echo "ok: the installed game maps its window"
 
-in_root apt-get purge -y -q tarvik >>"$log" 2>&1 || fail "apt purge"
+in_root "$root" apt-get purge -y -q tarvik >>"$log" 2>&1 || fail "apt purge"
 left=$(while read -r f; do [ -f "$root$f" ] || [ -L "$root$f" ] && echo "$f"; done <<<"$files")
 [ -z "$left" ] || { echo "$left"; fail "purge left files behind"; }
 echo "ok: purge left none of its $(wc -l <<<"$files") paths' files"

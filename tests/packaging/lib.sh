@@ -52,13 +52,21 @@ fresh_root() {
   fail "mmdebstrap"
 }
 
+# in_root ROOT COMMAND...: runs a command in the root, with nothing of this
+# machine's environment.
+in_root() {
+  local root=$1
+  shift
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive "$@"
+}
+
 # in_fresh_root ROOT LOG COMMAND...: runs apt (or another command that
 # fetches) in the root, with the same verdict on an unreachable mirror.
 in_fresh_root() {
   local root=$1 log=$2
   shift 2
-  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1 && return 0
+  in_root "$root" "$@" >>"$log" 2>&1 && return 0
   if grep -Eq "$unreachable" "$log"; then
     echo "skipped: the machine's fault: Debian's mirror cannot be reached from the fresh root:"
     grep -Em3 "$unreachable" "$log"

@@ -12,11 +12,9 @@ need mmdebstrap git
 root="$pkgdir/root"
 fresh_root "$root" --variant=apt --include=git,make
 git clone -q --bare "$src" "$root/tmp/tarvik.git" || fail "cloning $src"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 "$@"; }
-installed() { in_root dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" {print $2}' | sort; }
-asked() { in_root apt-mark showmanual | sort; }
-in_root git clone -q /tmp/tarvik.git /root/tarvik || fail "git clone in the root"
+installed() { in_root "$root" dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" {print $2}' | sort; }
+asked() { in_root "$root" apt-mark showmanual | sort; }
+in_root "$root" git clone -q /tmp/tarvik.git /root/tarvik || fail "git clone in the root"
 installed >"$pkgdir/before"
 asked >"$pkgdir/asked-before"
 
@@ -44,7 +42,7 @@ testonly=$(bash "$src/scripts/install-deps.sh" --list test-only | sort)
 wrong=$(comm -12 <(printf '%s\n' "$new") <(printf '%s\n' "$testonly") |
           grep -vx -e libx11-dev -e fonts-dejavu-core)
 [ -z "$wrong" ] || { printf '%s\n' "$wrong"; fail "make run installed packages only the tests use"; }
-kb=$(in_root dpkg-query -W -f='${Package} ${Installed-Size}\n' $new |
+kb=$(in_root "$root" dpkg-query -W -f='${Package} ${Installed-Size}\n' $new |
        awk '{s += $2} END {print s}')
 echo "ok: it installed $(wc -l <<<"$new") packages, $((kb / 1024)) MiB, none only for the tests"
 
@@ -57,12 +55,12 @@ echo "ok: it built no test"
 # The README's build without a package, with the game's packages alone:
 # it configures with the tests it can build, says which it leaves out and
 # why, builds and installs.
-in_root cmake -S /root/tarvik -B /root/build-home -DCMAKE_INSTALL_PREFIX=/root/.local \
+in_root "$root" cmake -S /root/tarvik -B /root/build-home -DCMAKE_INSTALL_PREFIX=/root/.local \
   >"$pkgdir/home.log" 2>&1 || { tail -20 "$pkgdir/home.log"; fail "cmake without the test tools"; }
 grep -q '^-- Tests left out: unit, for want of GoogleTest' "$pkgdir/home.log" ||
   { grep -- '^-- Tests' "$pkgdir/home.log"; fail "the configure step does not say the engine's tests are left out"; }
-in_root cmake --build /root/build-home -j "$(nproc)" >>"$pkgdir/home.log" 2>&1 &&
-  in_root cmake --install /root/build-home >>"$pkgdir/home.log" 2>&1 ||
+in_root "$root" cmake --build /root/build-home -j "$(nproc)" >>"$pkgdir/home.log" 2>&1 &&
+  in_root "$root" cmake --install /root/build-home >>"$pkgdir/home.log" 2>&1 ||
   { tail -20 "$pkgdir/home.log"; fail "building and installing without the test tools"; }
 [ -x "$root/root/.local/bin/tarvik" ] || fail "no ~/.local/bin/tarvik"
 echo "ok: without the test tools it builds and installs ($(grep -c '^-- Tests left out' "$pkgdir/home.log") kinds of test left out)"
