@@ -5,8 +5,8 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
-version=$(sed -n '1s/^tarvik (\([^)-]*\)-[^)]*).*/\1/p' "$src/debian/changelog")
-[ -n "$version" ] || { echo "dist.sh: debian/changelog names no version" >&2; exit 1; }
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+version=${version%-*}
 mkdir -p "$out"
 file="$out/tarvik-$version.tar.gz"
 git -C "$src" archive --format=tar --prefix="tarvik-$version/" HEAD | gzip -9n >"$file"
