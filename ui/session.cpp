@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -82,7 +81,6 @@ void Session::close(QWidget* window) {
         owner->raise();
         windowsystem_->takekeyboard(*owner);
     }
-    deleteafterlinger(window);
 }
 
 void Session::unload(QWidget& window) {
@@ -94,24 +92,24 @@ void Session::unload(QWidget& window) {
 }
 
 void Session::retire(QWidget* window) {
-    if (Window* w = find(window)) {
+    if (Window* w = find(window))
         w->retired = true;
-        deleteafterlinger(window);
-    }
 }
 
 // Keys the window system sent a window before it closed may still be on
-// their way, and a screen reader's bridge holds each key until the reader
-// answers, then hands it to the window it was typed at. While the window
-// exists they go on to the window that has the keyboard now (routekey), so
-// it stays a moment after it has left the screen; deleted at once, those
-// keys would be lost.
-void Session::deleteafterlinger(QWidget* window) {
-    const Window* w = find(window);
-    if (!w || w->life != Life::closed || !w->retired)
-        return;
-    constexpr int lingerms = 1000;
-    QTimer::singleShot(lingerms, window, &QObject::deleteLater);
+// their way: read after the close, or held by a screen reader's bridge
+// until the reader answers, which then hands each to the window it was
+// typed at. They go on to the window that has the keyboard (routekey)
+// for as long as the closed window exists. Input comes in the order the
+// window system sent it, through the bridge as well; so once input has
+// reached another window, none can still come for a window closed before
+// it, and a retired one goes.
+void Session::movedon() {
+    for (Window& w : windows_)
+        if (w.life == Life::closed && w.retired && !w.going) {
+            w.going = true;
+            w.widget->deleteLater();
+        }
 }
 
 Session::Window* Session::find(const QWidget* window) {
@@ -187,6 +185,9 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     // and the close boxes of both, are ignored, as is everything once the
     // program ends.
     case QEvent::MouseButtonPress:
+        if (windowof(receiver) && !inclosed(receiver))
+            movedon();
+        [[fallthrough]];
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
@@ -205,40 +206,22 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
                 QMetaObject::invokeMethod(
                     to->widget, [this, top = to->widget] { unload(*top); }, Qt::QueuedConnection);
         return ending_ || undermodal(receiver) || inclosed(receiver);
-    // A window under a modal one was made active or raised anyway (a click
-    // on it, a window manager that keeps no dialog above its owner): the
-    // modal window goes back on top, with the keyboard, once the window
-    // manager is done; and again a moment later if need be, since one may
-    // act on the click once more as the button comes up (twm).
+    // A window under a modal one was made active anyway (a click on it, a
+    // window manager that keeps no dialog above its owner): the modal
+    // window goes back on top, with the keyboard, once Qt is done making
+    // the other one active; each time, since a window manager may act on
+    // the click once more as the button comes up (twm).
     case QEvent::WindowActivate:
-        // A window manager's offer of the focus that came before a close
-        // may be handled after it: Qt's X11 client (seen with 6.4) makes a
-        // window active on WM_TAKE_FOCUS, and a closed one kept off the
-        // screen would stay so with no focus change to follow, the X focus
-        // being on the owner all along. Whichever window should have the
-        // keyboard takes it.
-        if (iswindow(receiver) && inclosed(receiver)) {
-            QTimer::singleShot(0, this, [this] {
-                raisekeyboardwindow();
-                recheckactive();
-            });
-            return false;
-        }
-        if (iswindow(receiver) && undermodal(receiver)) {
-            constexpr int againms = 200;
-            for (int ms : {0, againms})
-                QTimer::singleShot(ms, modals_.back(), [this, modal = modals_.back()] {
+        if (iswindow(receiver) && undermodal(receiver))
+            QMetaObject::invokeMethod(
+                modals_.back(),
+                [this, modal = modals_.back()] {
                     if (modal == this->modal() && QApplication::activeWindow() != modal) {
                         modal->raise();
                         windowsystem_->askforkeyboard(*modal);
                     }
-                });
-        }
-        return false;
-    case QEvent::WindowDeactivate:
-        // Sent to every widget of the window; once for the window will do.
-        if (iswindow(receiver))
-            QTimer::singleShot(0, this, &Session::recheckactive);
+                },
+                Qt::QueuedConnection);
         return false;
     default:
         return false;
@@ -264,12 +247,17 @@ bool Session::routekey(QObject* receiver, QKeyEvent& key) {
     const Window* to = keyboardwindow();
     if (!from)
         return false;
+    // Counted where a screen reader's bridge has let the key go: it holds
+    // keys at the window, before they reach a control.
+    if (receiver->isWidgetType() && !sendingon_ && !inclosed(from->widget))
+        movedon();
     if (to && from != to &&
         (!modals_.empty() || inclosed(from->widget) || !from->widget->isVisible())) {
         QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
                        key.isAutoRepeat(), key.count());
         QWidget* focus = to->widget->focusWidget();
+        const QScopedValueRollback sending(sendingon_, true);
         QCoreApplication::sendEvent(focus ? focus : to->widget, &copy);
         return true;
     }
@@ -281,27 +269,6 @@ bool Session::routekey(QObject* receiver, QKeyEvent& key) {
     if (key.type() != QEvent::KeyPress || receiver != first)
         return false;
     return from->keys->takekey(key);
-}
-
-// A dialog counts as active along with its owner, and hiding it leaves Qt
-// with no active window, or with the closed one. Where the window manager
-// had kept the X focus on the owner all along (mutter may refuse a new
-// window the focus), no focus change follows to make it active again: the
-// window system has the last word on which window is.
-void Session::recheckactive() {
-    if (const QWidget* active = QApplication::activeWindow(); active && !inclosed(active))
-        return;
-    for (const Window& w : windows_)
-        if (w.widget->isVisible() && windowsystem_->hasfocus(*w.widget)) {
-            // Deprecated since Qt 6.5 for activateWindow(), which asks the
-            // window system for the focus: it has it already, so no focus
-            // change would come back. Only Qt's own record is set here.
-            QT_WARNING_PUSH
-            QT_WARNING_DISABLE_DEPRECATED
-            QApplication::setActiveWindow(w.widget);
-            QT_WARNING_POP
-            return;
-        }
 }
 
 void Session::raisekeyboardwindow() {

@@ -50,8 +50,9 @@ public:
 
     // Every window goes the same way once closed: it takes no input from
     // then on, its owner gets the keyboard back, and it leaves the screen
-    // as Qt closes it; a retired one is deleted once no input can still be
-    // on its way to it. Closing the main window ends the program.
+    // as Qt closes it; a retired one is deleted once input has reached
+    // another window since, when none can still be on its way to it.
+    // Closing the main window ends the program.
     void close(QWidget* window);
     void retire(QWidget* window);
     // Closes `window` as the program's own act (a button's handler, a
@@ -92,10 +93,12 @@ private:
         KeyTarget* keys;
         Life life = Life::open;
         bool retired = false;
+        bool going = false; // deleted once the event loop is back
     };
     const Window* windowof(const QObject* receiver) const;
     Window* find(const QWidget* window);
-    void deleteafterlinger(QWidget* window);
+    // Input has reached a window that is open: the retired closed ones go.
+    void movedon();
     // Whether `receiver` is one of the program's windows itself, not a
     // control in it; whether it is in a window under the modal one; in a
     // window that has been closed.
@@ -105,7 +108,6 @@ private:
     const Window* keyboardwindow() const;
     void coverunder();
     bool routekey(QObject* receiver, QKeyEvent& key);
-    void recheckactive();
     // The window that should have the keyboard goes on top and asks for it.
     void raisekeyboardwindow();
 
@@ -115,6 +117,7 @@ private:
     QWidget* main_ = nullptr;
     bool ending_ = false;
     bool unloading_ = false;
+    bool sendingon_ = false; // a key for another window is on its way on
     std::function<void(int)> end_;
     std::function<void(QWidget&)> answer_;
 };

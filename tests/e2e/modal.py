@@ -74,44 +74,27 @@ def keys_right_after_a_dialog_reach_the_board(desktop, binary):
     game.quit()
 
 
-# How long the game keeps a closed dialog's window for the keys still on
-# their way to it (ui/session.cpp), less the 5 % a coarse Qt timer may
-# fire early.
-LINGER = 0.95  # seconds
-
-
 def keys_sent_to_a_dialog_as_it_closed_reach_the_board(desktop, binary):
     """Keys the X server sent the dialog, typed after the key that closed it
     but before the board had the focus back, reach the board, however long
-    the game took to read them: as here, where one is sent to the dialog's
-    window once it has left the screen. Sent later than the game keeps that
-    window, the key has no window to go to, and the X server refuses it:
-    the machine was too slow, and the key is sent to another About box."""
+    the game took to read them: as here, where a 5 is sent to the dialog's
+    window once it has left the screen. The game keeps that window until
+    input has reached another since, which the Esc, held down until the 5
+    is sent, does not."""
     game = desktop.start_game(binary)
     game.await_keyboard()
-    late = []
-    while True:
-        desktop.keys("alt+i")
-        about = wait_for("the About box", lambda: game.window("About Tarvik"))
-        about_id = desktop.dialog_window(game)
-        closed = time.monotonic()
-        desktop.keys("Escape")
+    desktop.keys("alt+i")
+    about = wait_for("the About box", lambda: game.window("About Tarvik"))
+    about_id = desktop.dialog_window(game)
+    desktop.run(["xdotool", "keydown", "Escape"])
+    try:
         game.await_off_screen(about)
-        sent = desktop.run(["xdotool", "key", "--window", about_id, "5"], check=False)
-        after = time.monotonic() - closed
-        if sent.returncode == 0:
-            break
-        if "BadWindow" not in sent.stderr:
-            raise Failure(f"xdotool key --window {about_id} 5: {sent.stderr.strip()}")
-        if after < LINGER:
-            raise Failure(f"the About box's window was gone {after:.2f} s after its Esc, "
-                          "before the 5 sent to it")
-        late.append(f"{after:.2f}")
-        if len(late) == 3:
-            raise Failure("the machine was too slow: the 5 went to the About box's window "
-                          f"{', '.join(late)} s after its Esc, each time after the game had "
-                          "let the window go")
-        game.await_keyboard()
+        sent = desktop.run(["xdotool", "keydown", "--window", about_id, "5"], check=False)
+    finally:
+        desktop.run(["xdotool", "keyup", "Escape", "5"])
+    if sent.returncode != 0:
+        raise Failure(f"the About box's window went before input reached the board: "
+                      f"xdotool keydown --window {about_id} 5: {sent.stderr.strip()}")
     wait_for("the 5 on the board", lambda: game.boxes() == "5___")
     game.quit()
 

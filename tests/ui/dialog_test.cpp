@@ -108,8 +108,8 @@ class DialogTest : public QObject {
     // The board afresh, on the window system `windows` rather than the
     // platform's own.
     void boardon(std::unique_ptr<ui::platform::WindowSystem> windows);
-    // Opens a dialog by `open` and closes it as it opens; the dialog, as
-    // long as it lingers.
+    // Opens a dialog by `open` and closes it as it opens; the dialog, until
+    // it goes.
     QPointer<ui::Form> openedandclosed(const std::function<void()>& open);
 private slots:
     void init();
@@ -129,7 +129,6 @@ private slots:
     void nothingReachesTheBoardUnderADialog();
     void aClosedDialogTakesNoMoreInput_data();
     void aClosedDialogTakesNoMoreInput();
-    void aClosedDialogMadeActiveGivesTheKeyboardBack();
     void infoOpensTheAboutBoxInEveryState();
     void speakToAScreenReader();
     void everyTextHasItsGlyphs();
@@ -405,8 +404,8 @@ void DialogTest::aClosedDialogTakesNoMoreInput_data() {
     QTest::newRow("Wayland's") << true;
 }
 
-// A closed dialog stays a moment, hidden, before it is deleted: what still
-// reaches it acts on the board, or not at all.
+// A closed dialog stays, hidden, until input has reached another window:
+// what still reaches it acts on the board, or not at all.
 void DialogTest::aClosedDialogTakesNoMoreInput() {
     QFETCH(bool, wayland);
     if (wayland)
@@ -424,27 +423,10 @@ void DialogTest::aClosedDialogTakesNoMoreInput() {
     QCoreApplication::processEvents();
     QVERIFY(ends.statuses.isEmpty());
     QCOMPARE(b->boxes(), QString("5___"));
+    QVERIFY2(closed, "the dialog went with keys still coming for it");
+    QTest::keyClick(b->window.windowHandle(), Qt::Key_6);
+    QCOMPARE(b->boxes(), QString("56__"));
     QTRY_VERIFY(!closed);
-}
-
-// An X11 window manager that refused the dialog the focus, which the board
-// kept all along, may still offer it once: Qt makes the dialog active then,
-// even after it has closed.
-void DialogTest::aClosedDialogMadeActiveGivesTheKeyboardBack() {
-    struct FocusOnTheBoard : ui::platform::Plain {
-        bool hasfocus(const QWidget& w) const override { return w.objectName() == "tarvik"; }
-    };
-    boardon(std::make_unique<FocusOnTheBoard>());
-    QPointer<ui::Form> closed = openedandclosed([&] { b->button("cmdinfo")->click(); });
-    QVERIFY(closed);
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(closed);
-    QT_WARNING_POP
-    QCOMPARE(QApplication::activeWindow(), closed.data());
-    QTRY_COMPARE(QApplication::activeWindow(), &b->window);
-    QTest::keyClick(b->window.windowHandle(), Qt::Key_5);
-    QCOMPARE(b->boxes(), QString("5___"));
 }
 
 void DialogTest::infoOpensTheAboutBoxInEveryState() {

@@ -4,7 +4,7 @@
 #include "ui/platform/windowsystem.h"
 #include "ui/platform/xcb.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void aclosedwindowleavesthekeyboardwithitsowner();
     void keyssentawindowthatwentreachitsowner();
+    void aclosedwindowmadeactivegivesthekeyboardback();
 
 private:
     std::unique_ptr<ui::platform::WindowSystem> windows_;
@@ -88,6 +89,22 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
     inputfocus(manager_);
     QVERIFY(windows_->keepclosed(late));
     QTRY_COMPARE(board_->text(), QStringLiteral("a"));
+}
+
+// A window manager that refused a dialog the focus, which its owner kept
+// all along, may still offer it once, and Qt makes the dialog active then,
+// even after it has closed.
+void X11Test::aclosedwindowmadeactivegivesthekeyboardback() {
+    windows_->takekeyboard(*board_);
+    QTRY_COMPARE(QApplication::activeWindow(), board_.get());
+    QVERIFY(windows_->keepclosed(*dialog_));
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(dialog_);
+    QT_WARNING_POP
+    QCOMPARE(QApplication::activeWindow(), dialog_);
+    QTRY_COMPARE(QApplication::activeWindow(), board_.get());
+    QCOMPARE(inputfocus(manager_), xid(*board_));
 }
 
 QTEST_MAIN(X11Test)

@@ -4,9 +4,6 @@
 
 namespace ui::platform {
 
-bool Plain::hasfocus(const QWidget&) const {
-    return false;
-}
 void Plain::modaldialog(QWidget&) {}
 bool Plain::notitle(QWidget&) {
     return false;

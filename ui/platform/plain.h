@@ -9,7 +9,6 @@ namespace ui::platform {
 
 class Plain : public WindowSystem {
 public:
-    bool hasfocus(const QWidget& window) const override;
     void modaldialog(QWidget& window) override;
     bool notitle(QWidget& window) override;
     void askforkeyboard(QWidget& window) override;

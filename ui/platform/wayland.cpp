@@ -71,10 +71,6 @@ public:
         waylandkeys::sendlostkeysto(nullptr);
     }
 
-    bool hasfocus(const QWidget&) const override {
-        // The compositor has the last word on the focus, and tells Qt.
-        return false;
-    }
     void modaldialog(QWidget&) override {}
     bool notitle(QWidget&) override {
         // No protocol Qt speaks carries a window's title but Qt's own.
@@ -163,8 +159,8 @@ public:
     //   destroying locked mutex" and two more lines on the player's
     //   terminal, in about one game in forty of dialogs opened and closed
     //   at typing speed). Off the screen, the window gets no more
-    //   callbacks; kept until the widget goes a second later, the callback
-    //   in hand has long been answered.
+    //   callbacks; its native window goes as the widget does, with the
+    //   frame thread held back (Deleted, below).
     // - Qt 6.8 shows a dialog by asking the native window of the window
     //   that has the focus for an activation token, and crashes where
     //   there is none (QWaylandXdgSurface::requestActivate, under sway,
@@ -184,6 +180,9 @@ public:
 #endif
         waylandkeys::destroying(surfaceof(window));
         window.hide();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        window.installEventFilter(&deleted_);
+#endif
         return true;
     }
 
@@ -214,6 +213,21 @@ public:
 #endif
 
 private:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // A closed window about to be deleted loses its native window first,
+    // while Qt 6.4's frame thread is held back: it may have been answering
+    // the window's last frame as the window closed, under its lock.
+    struct Deleted : QObject {
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (event->type() == QEvent::DeferredDelete)
+                if (QWindow* window = static_cast<QWidget*>(receiver)->windowHandle()) {
+                    const waylandframes::FramesHeld frameswait;
+                    window->destroy();
+                }
+            return false;
+        }
+    } deleted_;
+#endif
     bool endsprogram_;
     QPointer<QWidget> keyboard_;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

@@ -1,7 +1,8 @@
 // What the program asks of the window system that Qt does not do, or does
-// differently on each: its own idea of the focus, window properties Qt has
-// no way to set, when to ask for the keyboard, when a window manager came
-// or went, and what the end needs. Capabilities only, each implemented by
+// differently on each: window properties Qt has no way to set, when to ask
+// for the keyboard, when a window manager came or went, and what the end
+// needs; and, behind these, what it does to keep Qt's idea of the active
+// window right where a window manager leaves it wrong. Capabilities only, each implemented by
 // every window system (plain.h, x11.cpp, wayland.cpp), chosen once the
 // application exists; the session owns it, and a test may give the session
 // another.
@@ -33,9 +34,6 @@ public:
     static std::unique_ptr<WindowSystem> x11();
     static std::unique_ptr<WindowSystem> wayland(bool endsprogram = false);
 
-    // Whether the window system has the input focus on `window`.
-    virtual bool hasfocus(const QWidget& window) const = 0;
-
     // Tells the window manager a window is a modal dialog of its owner:
     // kept above it (modal), and out of the taskbar and the pager, which a
     // utility window alone does not tell every window manager (IceWM lists
@@ -51,7 +49,9 @@ public:
     // a new window no focus, or none may run; a Wayland compositor hands
     // the focus out itself (a new window, the owner of a closed one), and
     // Qt's request there would only ask the compositor for a token it
-    // never uses.
+    // never uses. The window last asked for here or taken for below is the
+    // one that should have the keyboard: where a window manager makes a
+    // closed window active after all, the keyboard goes back to it.
     virtual void askforkeyboard(QWidget& window) = 0;
 
     // Takes the keyboard for `window` whoever manages the windows now, or

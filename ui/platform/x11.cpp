@@ -3,7 +3,8 @@
 #include "ui/platform/xcb.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -91,7 +92,8 @@ private:
 // Keys the X server sent a window the program has destroyed since, which
 // Qt drops as it reads them, for a window it no longer knows: they go to
 // the window that has the keyboard now instead, as keys for a closed
-// window that is still there do (the session sends them on).
+// window that is still there do (the session sends them on). The server
+// sends nothing for a window after it said the window was destroyed.
 class KeysForGone : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeysForGone(const QPointer<QWidget>& to)
@@ -100,20 +102,28 @@ public:
     }
     ~KeysForGone() override { qGuiApp->removeNativeEventFilter(this); }
 
-    // For as long as keys typed before `window` went may still be read.
-    void add(xcb_window_t window) {
-        gone_.insert(window);
-        constexpr int lingerms = 1000;
-        QTimer::singleShot(lingerms, this, [this, window] { gone_.erase(window); });
+    // From when the native window of `window`, closed, is destroyed.
+    void watch(QWindow& window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            gone_.insert(static_cast<xcb_window_t>(static_cast<QWindow*>(receiver)->winId()));
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (gone_.empty() || type != "xcb_generic_event_t" || !to_ || !to_->windowHandle())
+        if (gone_.empty() || type != "xcb_generic_event_t")
             return false;
         constexpr std::uint8_t sentbyclient = 0x80;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const std::uint8_t kind = event->response_type & ~sentbyclient;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+        if (kind == XCB_DESTROY_NOTIFY) {
+            gone_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            return false;
+        }
+        if ((kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) || !to_ || !to_->windowHandle())
             return false;
         // A key release has the same layout as a press.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -126,7 +136,67 @@ public:
 
 private:
     const QPointer<QWidget>& to_;
-    std::set<xcb_window_t> gone_;
+    std::set<xcb_window_t> gone_; // destroyed, the server not yet done with
+};
+
+// Qt's X11 client keeps its own record of the active window, which a
+// window manager can leave wrong, with no change of the X focus to set it
+// right:
+// - mutter offers a new window the focus (WM_TAKE_FOCUS) while refusing it
+//   the X focus, and Qt (6.4) makes the window active on the offer, which
+//   may be handled after the window closed: the closed one stays active.
+// - Hiding a dialog leaves Qt with no active window, or with the closed
+//   one, where the window manager had kept the X focus on the owner all
+//   along.
+// The X focus has the last word, once Qt is done with the change at hand;
+// and a closed window made active gives the keyboard back.
+class ActiveFromFocus : public QObject {
+public:
+    ActiveFromFocus(xcb_connection_t* c, std::function<void()> givekeyboardback)
+        : c_(c)
+        , givekeyboardback_(std::move(givekeyboardback)) {
+        qApp->installEventFilter(this);
+    }
+    ~ActiveFromFocus() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!receiver->isWidgetType() || !static_cast<QWidget*>(receiver)->isWindow())
+            return false;
+        const auto* window = static_cast<QWidget*>(receiver);
+        if (event->type() == QEvent::WindowActivate && !window->isVisible())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    givekeyboardback_();
+                    recheck();
+                },
+                Qt::QueuedConnection);
+        else if (event->type() == QEvent::WindowDeactivate)
+            QMetaObject::invokeMethod(this, &ActiveFromFocus::recheck, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void recheck() {
+        if (const QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+            return;
+        const xcb_window_t focus = xcb::inputfocus(c_);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowHandle() && w->windowHandle()->handle() &&
+                xid(*w) == focus) {
+                // Deprecated since Qt 6.5 for activateWindow(), which asks
+                // the window system for the focus: it has it already, so no
+                // focus change would come back. Only Qt's record is set.
+                QT_WARNING_PUSH
+                QT_WARNING_DISABLE_DEPRECATED
+                QApplication::setActiveWindow(w);
+                QT_WARNING_POP
+                return;
+            }
+    }
+
+    xcb_connection_t* c_;
+    std::function<void()> givekeyboardback_;
 };
 
 // Where no X server is behind the platform (a test's offscreen one), it
@@ -135,14 +205,15 @@ class X11 : public WindowSystem {
 public:
     X11()
         : c_(connection()) {
-        if (c_)
-            gone_ = std::make_unique<KeysForGone>(keyboard_);
-    }
-
-    bool hasfocus(const QWidget& window) const override {
-        if (!c_ || !window.windowHandle())
-            return false;
-        return xcb::inputfocus(c_) == xid(window);
+        if (!c_)
+            return;
+        gone_ = std::make_unique<KeysForGone>(keyboard_);
+        active_ = std::make_unique<ActiveFromFocus>(c_, [this] {
+            if (keyboard_ && keyboard_->isVisible()) {
+                keyboard_->raise();
+                takekeyboard(*keyboard_);
+            }
+        });
     }
 
     void modaldialog(QWidget& window) override {
@@ -170,7 +241,10 @@ public:
         return true;
     }
 
-    void askforkeyboard(QWidget& window) override { window.activateWindow(); }
+    void askforkeyboard(QWidget& window) override {
+        keyboard_ = &window;
+        window.activateWindow();
+    }
     int usletterat(quint32 scancode) const override { return usletteratxkb(scancode); }
 
     void takekeyboard(QWidget& window) override {
@@ -214,10 +288,9 @@ public:
         const bool onscreen = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         window.hide();
-        if (!onscreen) {
+        gone_->watch(*window.windowHandle());
+        if (!onscreen)
             window.windowHandle()->destroy();
-            gone_->add(id);
-        }
         // A window manager may act on a request to activate the window that
         // was made before it closed (Qt makes one as a window it was asked to
         // activate is mapped) after the program has given the keyboard back
@@ -248,9 +321,10 @@ private:
     }
 
     xcb_connection_t* c_;
-    // The window the program last gave the keyboard to.
+    // The window the program last gave the keyboard to, or asked it for.
     QPointer<QWidget> keyboard_;
     std::unique_ptr<KeysForGone> gone_;
+    std::unique_ptr<ActiveFromFocus> active_;
 };
 
 } // namespace
