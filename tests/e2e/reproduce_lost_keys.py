@@ -18,40 +18,14 @@ Usage: reproduce_lost_keys.py PLAIN_QT_PROGRAM [--wm NAME]
 """
 
 import os
-import selectors
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, run_checks  # noqa: E402
+from plainprogram import Echo  # noqa: E402
 
 TRIES = 30
-
-
-class Echo:
-    """What the plain program writes on stdout, line by line."""
-
-    def __init__(self, process):
-        self.process = process
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(process.stdout, selectors.EVENT_READ)
-        self.seen = []
-
-    def wait(self, wanted, timeout):
-        """True once a line `wanted` comes, false if none in `timeout` s;
-        the lines read on the way are kept in `seen`."""
-        end = time.monotonic() + timeout
-        while (left := end - time.monotonic()) > 0:
-            if not self.selector.select(left):
-                break
-            line = self.process.stdout.readline()
-            if not line:
-                raise Failure(f"the plain Qt program ended (status {self.process.wait()})")
-            self.seen.append(line.strip())
-            if line.strip() == wanted:
-                return True
-        return False
 
 
 def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):

@@ -6,10 +6,11 @@
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
 // and keeps until the next one). With --silent it announces nothing. With
 // --echo it writes on stdout the platform Qt started on, each digit it
-// takes, each window it is told is active and each key that reaches its
-// dialog ("platform wayland", "typed 5", "active About", "key 5 at
-// About"), for a test to follow it without a screen reader. Nothing of the
-// game's own code.
+// takes, each window it is told is active, each key that reaches its
+// dialog and each close the dialog is sent ("platform wayland", "typed 5",
+// "active About", "key 5 at About", "key Esc at About", "close About"),
+// for a test to follow it without a screen reader. Nothing of the game's
+// own code.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -35,15 +36,25 @@ void said(const QString& line) {
     }
 }
 
-// Tells each window's activation, and each key that reaches the dialog.
+QString keyname(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape ? QStringLiteral("Esc") : key->text();
+}
+
+// Tells each window's activation, and each key and close that reaches the
+// dialog.
 class Activations : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The window itself is sent the keys first, before its widgets.
-        if (watched->isWindowType() && event->type() == QEvent::KeyPress &&
-            static_cast<QWindow*>(watched)->title() == "About")
-            said(QStringLiteral("key %1 at About").arg(static_cast<QKeyEvent*>(event)->text()));
+        // The window itself is sent the keys and closes first, before its
+        // widgets.
+        if (watched->isWindowType() && static_cast<QWindow*>(watched)->title() == "About") {
+            if (event->type() == QEvent::KeyPress)
+                said(QStringLiteral("key %1 at About").arg(keyname(event)));
+            if (event->type() == QEvent::Close)
+                said(QStringLiteral("close About"));
+        }
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -52,7 +63,7 @@ public:
         // At each widget it reaches, hidden or not: one that has lost the
         // focus as its window hid may be sent the key itself.
         if (event->type() == QEvent::KeyPress && widget->window()->windowTitle() == "About")
-            said(QStringLiteral("key %1 at About").arg(static_cast<QKeyEvent*>(event)->text()));
+            said(QStringLiteral("key %1 at About").arg(keyname(event)));
         return false;
     }
 };

@@ -1,0 +1,91 @@
+"""Reproduces, in a plain Qt program, the fault the game's requeue of a
+compositor's close works round (Wayland::requeueclose, built before Qt
+6.8): Qt 6.4's Wayland client calls QWindow::close as it reads the
+compositor's xdg_toplevel.close, while the keys it read just before wait in
+Qt's queue. Esc and Alt+F4 typed at a plain QDialog with no pause, and read
+by the program in one go (the compositor's events held back meanwhile, as
+for a program busy a moment), the dialog is sent the close before the Esc
+typed ahead of it.
+
+Before Qt 6.8 the fault must show, at least once in TRIES tries; it did in
+19 games of 20 under sway. From 6.8 on it must not show in any of CLEAN
+tries: if it does, the workaround's gate leaves out a Qt that needs it.
+Before 6.8, a fault that no longer shows fails too: Qt has mended it, and
+the gate can be narrowed.
+
+Usage: reproduce_close_ahead_of_keys.py PLAIN_QT_PROGRAM [--wm NAME]
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import FACTS, Failure, qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import Echo  # noqa: E402
+from wayland_hold import WaylandHold  # noqa: E402
+
+TRIES = 10
+CLEAN = 5
+ORDER = ("key Esc at About", "close About")
+
+
+def one_try(desktop, plain, tries):
+    """What reached the plain program's dialog first: its Esc or its close."""
+    hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
+    env = dict(desktop.env, WAYLAND_DISPLAY=hold.path)
+    process = desktop.spawn([plain, "--silent", "--echo"], stdout=subprocess.PIPE, text=True,
+                            env=env)
+    try:
+        echo = Echo(process)
+        if not echo.wait("platform wayland", 30):
+            raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
+        if not echo.wait("active Plain board", 30):
+            raise Failure("the plain Qt program's window was never made active")
+        desktop.keys("alt+i")
+        if not echo.wait("active About", 10):
+            raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")
+        echo.seen = []
+        hold.hold_events()
+        desktop.keys("Escape", "alt+F4", delay_ms=0)
+        try:
+            wait_for("the compositor's close among its events held", hold.held_closes)
+        finally:
+            hold.release_events()
+        echo.wait("close About", 10)
+        first = next((line for line in echo.seen if line in ORDER), None)
+        if first is None:
+            raise Failure(f"try {tries}: neither the Esc nor the close reached the dialog: "
+                          f"{echo.seen}")
+        return first
+    finally:
+        process.kill()
+        process.wait()
+        hold.close()
+
+
+def a_compositors_close_overtakes_the_keys_before_it(desktop, plain):
+    qt = FACTS["qt"]
+    if qt_before(6, 8):
+        for tries in range(1, TRIES + 1):
+            if one_try(desktop, plain, tries) == "close About":
+                print(f"reproduced: the compositor's close reached the dialog ahead of the Esc "
+                      f"typed before it, at try {tries} of {TRIES} (Qt {qt}, {desktop.wm})")
+                return
+        raise Failure(f"the fault did not show in {TRIES} tries on Qt {qt} under {desktop.wm}: "
+                      "Qt has mended it, and the requeue's gate may be narrowed")
+    for tries in range(1, CLEAN + 1):
+        if one_try(desktop, plain, tries) == "close About":
+            raise Failure(f"on Qt {qt} under {desktop.wm} the compositor's close reached the "
+                          f"dialog ahead of the Esc typed before it (try {tries}): the requeue, "
+                          "built before Qt 6.8 only, is needed here too")
+    print(f"not shown, as the gate says: the Esc came first in each of {CLEAN} tries "
+          f"(Qt {qt}, {desktop.wm})")
+
+
+def main():
+    run_checks([a_compositors_close_overtakes_the_keys_before_it], wm="sway")
+
+
+if __name__ == "__main__":
+    main()
