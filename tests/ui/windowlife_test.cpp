@@ -56,6 +56,16 @@ struct Step {
 };
 using Script = QList<Step>;
 
+// The window system says the focus moved to `to`; the call's name changed
+// after Qt 6.4.
+template <class WSI> void focusmoved(QWindow* to) {
+    if constexpr (requires { WSI::handleFocusWindowChanged(to); })
+        WSI::handleFocusWindowChanged(to);
+    else
+        WSI::handleWindowActivated(to);
+    WSI::flushWindowSystemEvents();
+}
+
 } // namespace
 
 class WindowLifeTest : public QObject {
@@ -89,7 +99,7 @@ void WindowLifeTest::play(ui::Form& window, const QString& what) {
     using WSI = QWindowSystemInterface;
     QWindow* to = window.windowHandle();
     if (what == "active") {
-        WSI::handleWindowActivated<WSI::SynchronousDelivery>(to);
+        focusmoved<WSI>(to);
     } else if (what == "close") {
         WSI::handleCloseEvent<WSI::SynchronousDelivery>(to);
     } else if (what == "click") {

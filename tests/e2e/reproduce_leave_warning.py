@@ -1,0 +1,79 @@
+"""Reproduces, in a plain Qt program, the warning the game's logging rule
+silences (the Wayland window system, from Qt 6.8 on): Qt's Wayland client
+warns "Got leave event for surface 0x0" each time GNOME's mutter says the
+keyboard left a surface the client has destroyed, which is how the focus
+leaves a closed dialog. A plain QDialog opened and closed with Esc CLOSES
+times, hidden and kept as the game keeps its dialogs, Qt's own logging
+rules untouched.
+
+From Qt 6.8 on it must show, for at least one of the closes; before 6.8 it
+must show for none: if it does, the rule's gate leaves out a Qt that needs
+it. From 6.8 on, a warning that no longer shows fails too: Qt has mended
+it, and the gate can be narrowed.
+
+Usage: reproduce_leave_warning.py PLAIN_QT_PROGRAM [--wm NAME]
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from desktop import FACTS, Failure, qt_before, run_checks  # noqa: E402
+from plainprogram import Echo  # noqa: E402
+
+CLOSES = 3
+WARNING = "Got leave event for surface 0x0"
+
+
+def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
+    qt = FACTS["qt"]
+    env = {k: v for k, v in desktop.env.items() if k != "QT_LOGGING_RULES"}
+    with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
+        process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
+                                stderr=err, text=True, env=env)
+        try:
+            echo = Echo(process)
+            if not echo.wait("platform wayland", 30):
+                raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
+            if not echo.wait("active Plain board", 30):
+                raise Failure("the plain Qt program's window was never made active")
+            for closes in range(1, CLOSES + 1):
+                desktop.keys("alt+i")
+                if not echo.wait("active About", 10):
+                    raise Failure(f"close {closes}: the plain Qt program's dialog was never "
+                                  "made active")
+                echo.seen = []
+                desktop.keys("Escape")
+                # The compositor has said the keyboard left the dialog once
+                # a digit reaches the main window. One typed too soon may be
+                # lost (reproduce_lost_keys.py): typed again then.
+                if not any(desktop.keys("5") or echo.wait("typed 5", 2) for _ in range(5)):
+                    raise Failure(f"close {closes}: no digit typed after it reached the main "
+                                  f"window: {echo.seen}")
+        finally:
+            process.kill()
+            process.wait()
+        err.seek(0)
+        warned = sum(WARNING in line for line in err)
+    if qt_before(6, 8):
+        if warned:
+            raise Failure(f"on Qt {qt} under {desktop.wm} the plain program warned "
+                          f"{WARNING!r} {warned} times in {CLOSES} closes: the rule, set from "
+                          "Qt 6.8 on only, is needed here too")
+        print(f"not shown, as the gate says: no warning in {CLOSES} closes (Qt {qt}, "
+              f"{desktop.wm})")
+        return
+    if not warned:
+        raise Failure(f"no {WARNING!r} in {CLOSES} closes on Qt {qt} under {desktop.wm}: Qt has "
+                      "mended it, and the rule's gate may be narrowed")
+    print(f"reproduced: {WARNING!r} {warned} times in {CLOSES} closes (Qt {qt}, {desktop.wm})")
+
+
+def main():
+    run_checks([the_keyboard_leaving_a_closed_dialog_is_warned_of], wm="mutter_wayland")
+
+
+if __name__ == "__main__":
+    main()
