@@ -1,15 +1,15 @@
 """Reproduces, in a plain Qt program, the warning the game's logging rule
-silences (the Wayland window system, from Qt 6.8 on): Qt's Wayland client
+silences (the Wayland window system, Qt 6.8 to 6.10): Qt's Wayland client
 warns "Got leave event for surface 0x0" each time GNOME's mutter says the
 keyboard left a surface the client has destroyed, which is how the focus
 leaves a closed dialog. A plain QDialog opened and closed with Esc CLOSES
 times, hidden and kept as the game keeps its dialogs, Qt's own logging
 rules untouched.
 
-From Qt 6.8 on it must show, for at least one of the closes; before 6.8 it
-must show for none: if it does, the rule's gate leaves out a Qt that needs
-it. From 6.8 on, a warning that no longer shows fails too: Qt has mended
-it, and the gate can be narrowed.
+Where the rule is set it must show, for at least one of the closes; a
+warning that no longer shows fails: Qt has mended it, and the gate can be
+narrowed (Qt 6.11.2 beside mutter 50 no longer warns). Elsewhere it must
+show for none: if it does, the gate leaves out a Qt that needs the rule.
 
 Usage: reproduce_leave_warning.py PLAIN_QT_PROGRAM [--wm NAME]
 """
@@ -29,6 +29,7 @@ WARNING = "Got leave event for surface 0x0"
 
 def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
     qt = FACTS["qt"]
+    gated = not qt_before(6, 8) and qt_before(6, 11)
     env = {k: v for k, v in desktop.env.items() if k != "QT_LOGGING_RULES"}
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
         process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
@@ -57,11 +58,11 @@ def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
             process.wait()
         err.seek(0)
         warned = sum(WARNING in line for line in err)
-    if qt_before(6, 8):
+    if not gated:
         if warned:
             raise Failure(f"on Qt {qt} under {desktop.wm} the plain program warned "
-                          f"{WARNING!r} {warned} times in {CLOSES} closes: the rule, set from "
-                          "Qt 6.8 on only, is needed here too")
+                          f"{WARNING!r} {warned} times in {CLOSES} closes: the rule, set on "
+                          "Qt 6.8 to 6.10 only, is needed here too")
         print(f"not shown, as the gate says: no warning in {CLOSES} closes (Qt {qt}, "
               f"{desktop.wm})")
         return

@@ -55,7 +55,7 @@ public:
         // connection.
         QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
         waylandframes::install(qVersion());
-#else
+#elif QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
         // Qt 6.8's client warns ("Got leave event for surface 0x0") each
         // time GNOME's mutter (48) says the keyboard left a surface the
         // client has destroyed, which is how the focus leaves a closed
