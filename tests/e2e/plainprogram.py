@@ -2,6 +2,7 @@
 (tests/tools/plainboard.cpp --echo), by what it writes on stdout."""
 
 import selectors
+import subprocess
 import time
 
 from desktop import Failure
@@ -30,3 +31,16 @@ class Echo:
             if line.strip() == wanted:
                 return True
         return False
+
+
+def start(desktop, plain, *options, **spawn):
+    """The plain program started with `options` on native Wayland, its
+    window active; its process and what it writes."""
+    process = desktop.spawn([plain, "--silent", "--echo", *options], stdout=subprocess.PIPE,
+                            text=True, **spawn)
+    echo = Echo(process)
+    if not echo.wait("platform wayland", 30):
+        raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
+    if not echo.wait("active Plain board", 30):
+        raise Failure("the plain Qt program's window was never made active")
+    return process, echo

@@ -17,12 +17,11 @@ Usage: reproduce_close_ahead_of_keys.py PLAIN_QT_PROGRAM [--wm NAME]
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import Echo  # noqa: E402
+from plainprogram import start  # noqa: E402
 from wayland_hold import WaylandHold  # noqa: E402
 
 TRIES = 10
@@ -34,14 +33,8 @@ def one_try(desktop, plain, tries):
     """What reached the plain program's dialog first: its Esc or its close."""
     hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
     env = dict(desktop.env, WAYLAND_DISPLAY=hold.path)
-    process = desktop.spawn([plain, "--silent", "--echo"], stdout=subprocess.PIPE, text=True,
-                            env=env)
+    process, echo = start(desktop, plain, env=env)
     try:
-        echo = Echo(process)
-        if not echo.wait("platform wayland", 30):
-            raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
-        if not echo.wait("active Plain board", 30):
-            raise Failure("the plain Qt program's window was never made active")
         desktop.keys("alt+i")
         if not echo.wait("active About", 10):
             raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")

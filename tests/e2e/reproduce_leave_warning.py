@@ -15,13 +15,12 @@ Usage: reproduce_leave_warning.py PLAIN_QT_PROGRAM [--wm NAME]
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, qt_before, run_checks  # noqa: E402
-from plainprogram import Echo  # noqa: E402
+from plainprogram import start  # noqa: E402
 
 CLOSES = 3
 WARNING = "Got leave event for surface 0x0"
@@ -32,14 +31,8 @@ def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
     gated = not qt_before(6, 8) and qt_before(6, 11)
     env = {k: v for k, v in desktop.env.items() if k != "QT_LOGGING_RULES"}
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
-        process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
-                                stderr=err, text=True, env=env)
+        process, echo = start(desktop, plain, "--keep", stderr=err, env=env)
         try:
-            echo = Echo(process)
-            if not echo.wait("platform wayland", 30):
-                raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
-            if not echo.wait("active Plain board", 30):
-                raise Failure("the plain Qt program's window was never made active")
             for closes in range(1, CLOSES + 1):
                 desktop.keys("alt+i")
                 if not echo.wait("active About", 10):

@@ -1,5 +1,5 @@
 """Reproduces, in a plain Qt program, the fault the game's relay of keys
-for a destroyed surface works round (ui/platform/waylandkeys.h): a key
+for a destroyed surface works round (ui/quirks/lostkeys.h): a key
 typed right after the Esc that closes a dialog is sent by the compositor
 to the dialog's surface, which Qt destroyed as it hid the dialog, and Qt's
 Wayland client drops it unseen, though the program keeps the dialog's
@@ -10,7 +10,7 @@ digit, in its main window or the dialog closed.
 The fault must show, at least once in TRIES tries; it does in one to five
 on Qt 6.4, 6.8 and 6.11 alike. The game needs the relay before Qt 6.11
 only: with 6.11 something else of the game's keeps the keys, not known
-yet (ui/platform/waylandkeys.h). If the fault no longer shows, this fails:
+yet (ui/quirks/lostkeys.h). If the fault no longer shows, this fails:
 Qt has mended it, and the relay's gate can be narrowed to the versions
 that still lose the key.
 
@@ -18,24 +18,17 @@ Usage: reproduce_lost_keys.py PLAIN_QT_PROGRAM [--wm NAME]
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import FACTS, Failure, run_checks  # noqa: E402
-from plainprogram import Echo  # noqa: E402
+from plainprogram import start  # noqa: E402
 
 TRIES = 30
 
 
 def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
-    process = desktop.spawn([plain, "--silent", "--echo", "--keep"], stdout=subprocess.PIPE,
-                            text=True)
-    echo = Echo(process)
-    if not echo.wait("platform wayland", 30):
-        raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
-    if not echo.wait("active Plain board", 30):
-        raise Failure("the plain Qt program's window was never made active")
+    _, echo = start(desktop, plain, "--keep")
     given = 0
     for tries in range(1, TRIES + 1):
         desktop.keys("alt+i")

@@ -1,5 +1,5 @@
 #include "ui/platform/startup.h"
-#include "ui/platform/waylandlost.h"
+#include "ui/quirks/compositorgone.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -303,7 +303,7 @@ int connectwayland() {
 void checkstartup() {
     chooseplatform();
     if (platform == QLatin1String("wayland"))
-        waylandlost::reconnect();
+        quirks::compositorgone::reconnect();
     qInstallMessageHandler(holdstartup);
     holdstderr();
 }
@@ -317,7 +317,7 @@ void startupdone() {
         qt_message_output(m.type, context, m.text);
     }
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        waylandlost::watch();
+        quirks::compositorgone::watch();
 }
 
 } // namespace ui::platform

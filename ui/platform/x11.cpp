@@ -1,10 +1,11 @@
 #include "ui/platform/keyplaces.h"
 #include "ui/platform/windowsystem.h"
 #include "ui/platform/xcb.h"
+#include "ui/quirks/activefromfocus.h"
+#include "ui/quirks/keysforgone.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QPlatformSurfaceEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -89,116 +90,6 @@ private:
     std::set<xcb_window_t> moved_; // reparented since, not yet seen again
 };
 
-// Keys the X server sent a window the program has destroyed since, which
-// Qt drops as it reads them, for a window it no longer knows: they go to
-// the window that has the keyboard now instead, as keys for a closed
-// window that is still there do (the session sends them on). The server
-// sends nothing for a window after it said the window was destroyed.
-class KeysForGone : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit KeysForGone(const QPointer<QWidget>& to)
-        : to_(to) {
-        qGuiApp->installNativeEventFilter(this);
-    }
-    ~KeysForGone() override { qGuiApp->removeNativeEventFilter(this); }
-
-    // From when the native window of `window`, closed, is destroyed.
-    void watch(QWindow& window) { window.installEventFilter(this); }
-
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::PlatformSurface &&
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-            gone_.insert(static_cast<xcb_window_t>(static_cast<QWindow*>(receiver)->winId()));
-        return false;
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (gone_.empty() || type != "xcb_generic_event_t")
-            return false;
-        constexpr std::uint8_t sentbyclient = 0x80;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const std::uint8_t kind = event->response_type & ~sentbyclient;
-        if (kind == XCB_DESTROY_NOTIFY) {
-            gone_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
-            return false;
-        }
-        if ((kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) || !to_ || !to_->windowHandle())
-            return false;
-        // A key release has the same layout as a press.
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (gone_.contains(key->event)) {
-            key->event = xid(*to_);
-            key->child = XCB_NONE;
-        }
-        return false;
-    }
-
-private:
-    const QPointer<QWidget>& to_;
-    std::set<xcb_window_t> gone_; // destroyed, the server not yet done with
-};
-
-// Qt's X11 client keeps its own record of the active window, which a
-// window manager can leave wrong, with no change of the X focus to set it
-// right:
-// - mutter offers a new window the focus (WM_TAKE_FOCUS) while refusing it
-//   the X focus, and Qt (6.4) makes the window active on the offer, which
-//   may be handled after the window closed: the closed one stays active.
-// - Hiding a dialog leaves Qt with no active window, or with the closed
-//   one, where the window manager had kept the X focus on the owner all
-//   along.
-// The X focus has the last word, once Qt is done with the change at hand;
-// and a closed window made active gives the keyboard back.
-class ActiveFromFocus : public QObject {
-public:
-    ActiveFromFocus(xcb_connection_t* c, std::function<void()> givekeyboardback)
-        : c_(c)
-        , givekeyboardback_(std::move(givekeyboardback)) {
-        qApp->installEventFilter(this);
-    }
-    ~ActiveFromFocus() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (!receiver->isWidgetType() || !static_cast<QWidget*>(receiver)->isWindow())
-            return false;
-        const auto* window = static_cast<QWidget*>(receiver);
-        if (event->type() == QEvent::WindowActivate && !window->isVisible())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    givekeyboardback_();
-                    recheck();
-                },
-                Qt::QueuedConnection);
-        else if (event->type() == QEvent::WindowDeactivate)
-            QMetaObject::invokeMethod(this, &ActiveFromFocus::recheck, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void recheck() {
-        if (const QWidget* active = QApplication::activeWindow(); active && active->isVisible())
-            return;
-        const xcb_window_t focus = xcb::inputfocus(c_);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowHandle() && w->windowHandle()->handle() &&
-                xid(*w) == focus) {
-                // Deprecated since Qt 6.5 for activateWindow(), which asks
-                // the window system for the focus: it has it already, so no
-                // focus change would come back. Only Qt's record is set.
-                QT_WARNING_PUSH
-                QT_WARNING_DISABLE_DEPRECATED
-                QApplication::setActiveWindow(w);
-                QT_WARNING_POP
-                return;
-            }
-    }
-
-    xcb_connection_t* c_;
-    std::function<void()> givekeyboardback_;
-};
-
 // Where no X server is behind the platform (a test's offscreen one), it
 // asks Qt alone.
 class X11 : public WindowSystem {
@@ -207,8 +98,8 @@ public:
         : c_(connection()) {
         if (!c_)
             return;
-        gone_ = std::make_unique<KeysForGone>(keyboard_);
-        active_ = std::make_unique<ActiveFromFocus>(c_, [this] {
+        gone_ = std::make_unique<quirks::KeysForGone>(keyboard_);
+        active_ = std::make_unique<quirks::ActiveFromFocus>(c_, [this] {
             if (keyboard_ && keyboard_->isVisible()) {
                 keyboard_->raise();
                 takekeyboard(*keyboard_);
@@ -323,8 +214,8 @@ private:
     xcb_connection_t* c_;
     // The window the program last gave the keyboard to, or asked it for.
     QPointer<QWidget> keyboard_;
-    std::unique_ptr<KeysForGone> gone_;
-    std::unique_ptr<ActiveFromFocus> active_;
+    std::unique_ptr<quirks::KeysForGone> gone_;
+    std::unique_ptr<quirks::ActiveFromFocus> active_;
 };
 
 } // namespace

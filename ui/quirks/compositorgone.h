@@ -11,9 +11,13 @@
 // Qt says that the connection broke only in its log, just before it ends
 // the program or reconnects, so the game reads that in its own message
 // handler: it is the one word Qt gives.
+//
+// Seen: Qt 6.4 and 6.8 under sway, mutter and KWin killed; KWin under its
+// wrapper. On Wayland, every Qt (the reconnect from 6.8). Tests:
+// e2e_compositor_restart_*.
 #pragma once
 
-namespace ui::platform::waylandlost {
+namespace ui::quirks::compositorgone {
 
 // Before Qt starts on Wayland: on Qt 6.8, asks it to reconnect where the
 // compositor comes back (the player's own QT_WAYLAND_RECONNECT, if set,
@@ -26,4 +30,4 @@ void reconnect();
 // 1, or, where Qt reconnects, the windows are put back as they were.
 void watch();
 
-} // namespace ui::platform::waylandlost
+} // namespace ui::quirks::compositorgone

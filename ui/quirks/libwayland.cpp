@@ -1,11 +1,11 @@
-#include "ui/platform/libwayland.h"
+#include "ui/quirks/libwayland.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace ui::platform::libwayland {
+namespace ui::quirks::libwayland {
 
 void* symbol(const char* name) {
     void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -17,4 +17,4 @@ void* symbol(const char* name) {
     return found;
 }
 
-} // namespace ui::platform::libwayland
+} // namespace ui::quirks::libwayland

@@ -1,4 +1,4 @@
-#include "ui/platform/waylandlost.h"
+#include "ui/quirks/compositorgone.h"
 #include "ui/platform/startup.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace ui::platform::waylandlost {
+namespace ui::quirks::compositorgone {
 
 namespace {
 
@@ -57,7 +57,7 @@ bool reconnecting = false;
 // crash). KWin's wrapper holds its socket while KWin starts again, and the
 // new KWin answers once it is up; so the wait is long.
 bool answers() {
-    const int fd = connectwayland();
+    const int fd = platform::connectwayland();
     if (fd < 0)
         return false;
     // wl_display (object 1) request 0, sync, with the new callback 2: 12 bytes.
@@ -170,4 +170,4 @@ void watch() {
     next = qInstallMessageHandler(handle);
 }
 
-} // namespace ui::platform::waylandlost
+} // namespace ui::quirks::compositorgone

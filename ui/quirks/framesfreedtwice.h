@@ -10,13 +10,19 @@
 // answering anything while it takes a window off the screen: the thread
 // answers frames through one libwayland call, which the program passes on
 // to libwayland through a gate of its own.
+//
+// Seen: Qt 6.4 under sway and mutter, in bursts. Built before Qt 6.8, run on
+// Wayland. Tests: lostkeys_tests (the gate's own), the Wayland bursts
+// (docs/bursts.md).
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
 
 #include <mutex>
 
-namespace ui::platform::waylandframes {
+class QWidget;
+
+namespace ui::quirks::framesfreedtwice {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Closes the gate from now on, from the GUI thread, whenever a `FramesHeld`
@@ -36,6 +42,16 @@ public:
 private:
     std::scoped_lock<std::mutex> lock_;
 };
+
+// The same thread may still hold a closed window's lock as the window goes
+// ("QMutex: destroying locked mutex"), answering the window's last frame:
+// a window watched here, about to be deleted (deleteLater), loses its
+// native window first, with the frame thread held back.
+class HeldDeletion : public QObject {
+public:
+    void watch(QWidget& window);
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+};
 #endif
 
-} // namespace ui::platform::waylandframes
+} // namespace ui::quirks::framesfreedtwice

@@ -1,5 +1,5 @@
-#include "ui/platform/waylandkeys.h"
-#include "ui/platform/libwayland.h"
+#include "ui/quirks/lostkeys.h"
+#include "ui/quirks/libwayland.h"
 
 #include <QCoreApplication>
 #include <QVersionNumber>
@@ -11,7 +11,7 @@
 #include <forward_list>
 #include <utility>
 
-namespace ui::platform::waylandkeys {
+namespace ui::quirks::lostkeys {
 
 namespace {
 
@@ -173,4 +173,4 @@ wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data
                to.data);
 }
 
-} // namespace ui::platform::waylandkeys
+} // namespace ui::quirks::lostkeys

@@ -3,8 +3,8 @@
 // sends a surface the program has destroyed goes to the window the program
 // gives the keyboard, and Qt hears of the keyboard's moves once each, and
 // only of surfaces that are there.
-#include "ui/platform/waylandframes.h"
-#include "ui/platform/waylandkeys.h"
+#include "ui/quirks/framesfreedtwice.h"
+#include "ui/quirks/lostkeys.h"
 
 #include <QStringList>
 #include <QTest>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-using ui::platform::waylandkeys::Relay;
+using ui::quirks::lostkeys::Relay;
 
 namespace {
 
@@ -50,7 +50,7 @@ class WaylandKeysTest : public QObject {
 
 private slots:
     void init() { told.clear(); }
-    void cleanup() { ui::platform::waylandkeys::sendlostkeysto(nullptr); }
+    void cleanup() { ui::quirks::lostkeys::sendlostkeysto(nullptr); }
 
     void keys_for_a_surface_gone_data() {
         QTest::addColumn<QString>("to");
@@ -95,8 +95,8 @@ private slots:
         QFETCH(QString, events);
         QFETCH(QString, wanted);
         wl_surface* target = to.isEmpty() ? nullptr : surface(to[0]);
-        ui::platform::waylandkeys::sendlostkeysto([target] { return target; });
-        const Relay relay = ui::platform::waylandkeys::relay(&qt, nullptr);
+        ui::quirks::lostkeys::sendlostkeysto([target] { return target; });
+        const Relay relay = ui::quirks::lostkeys::relay(&qt, nullptr);
         wl_array nokeys{};
         for (const QString& event : events.split(", ")) {
             const QStringList word = event.split(' ');
@@ -108,7 +108,7 @@ private slots:
             else if (word[0] == "key")
                 relay.listener->key(relay.data, nullptr, 0, 0, 30, 1);
             else if (word[0] == "gone")
-                ui::platform::waylandkeys::destroying(s);
+                ui::quirks::lostkeys::destroying(s);
             else if (word[0] == "idle")
                 QCoreApplication::processEvents();
         }
@@ -142,7 +142,7 @@ private slots:
     void it_says_so_once() {
         const QString said = stderrof([] {
             for (int i = 0; i < 2; ++i)
-                ui::platform::waylandkeys::relay(&qt, nullptr, "the game keeps them unaided");
+                ui::quirks::lostkeys::relay(&qt, nullptr, "the game keeps them unaided");
         });
         QCOMPARE(said, QString("tarvik: keys typed as a dialog closes are left to Qt: the game "
                                "keeps them unaided\n"));
@@ -165,22 +165,22 @@ private slots:
         QFETCH(int, events);
         QFETCH(QString, why);
         const std::string unsuited =
-            ui::platform::waylandkeys::unsuited(running.toLatin1().constData(), events);
+            ui::quirks::lostkeys::unsuited(running.toLatin1().constData(), events);
         QCOMPARE(QString::fromStdString(unsuited), why);
         int data = 0;
-        const Relay relay = ui::platform::waylandkeys::relay(&qt, &data, unsuited);
+        const Relay relay = ui::quirks::lostkeys::relay(&qt, &data, unsuited);
         QCOMPARE(relay.listener == &qt, !why.isEmpty());
         QCOMPARE(relay.data == &data, !why.isEmpty());
     }
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The frame gate stands aside where Qt takes the lock itself.
     void the_frame_gate_stands_aside_from_qt_6_8_on() {
-        const QString said = stderrof([] { ui::platform::waylandframes::install("6.8.2"); });
-        QVERIFY(!ui::platform::waylandframes::guarding());
+        const QString said = stderrof([] { ui::quirks::framesfreedtwice::install("6.8.2"); });
+        QVERIFY(!ui::quirks::framesfreedtwice::guarding());
         QCOMPARE(said,
                  QString("tarvik: Wayland frames are left to Qt: Qt 6.8.2 takes its own lock\n"));
-        ui::platform::waylandframes::install("6.4.2");
-        QVERIFY(ui::platform::waylandframes::guarding());
+        ui::quirks::framesfreedtwice::install("6.4.2");
+        QVERIFY(ui::quirks::framesfreedtwice::guarding());
     }
 #endif
 };
@@ -191,4 +191,4 @@ int main(int argc, char** argv) {
     StandAsideTest aside;
     return QTest::qExec(&keys, argc, argv) | QTest::qExec(&aside, argc, argv);
 }
-#include "waylandkeys_test.moc"
+#include "lostkeys_test.moc"

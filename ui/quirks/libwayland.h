@@ -4,7 +4,7 @@
 // there.
 #pragma once
 
-namespace ui::platform::libwayland {
+namespace ui::quirks::libwayland {
 
 // libwayland-client's own definition of `name`. Qt loads the library with
 // its Wayland plugin, privately, so it is asked for by its name: by the time
@@ -16,4 +16,4 @@ template <class Function> Function function(const char* name) {
     return reinterpret_cast<Function>(symbol(name));
 }
 
-} // namespace ui::platform::libwayland
+} // namespace ui::quirks::libwayland

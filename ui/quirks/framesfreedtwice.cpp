@@ -1,9 +1,11 @@
-#include "ui/platform/waylandframes.h"
-#include "ui/platform/libwayland.h"
+#include "ui/quirks/framesfreedtwice.h"
+#include "ui/quirks/libwayland.h"
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 
 #include <QVersionNumber>
+#include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdio>
@@ -12,7 +14,7 @@
 struct wl_display;
 struct wl_event_queue;
 
-namespace ui::platform::waylandframes {
+namespace ui::quirks::framesfreedtwice {
 
 namespace {
 
@@ -59,6 +61,19 @@ wl_display_dispatch_queue_pending(wl_display* display, wl_event_queue* queue) {
     return librarydispatch()(display, queue);
 }
 
-} // namespace ui::platform::waylandframes
+void HeldDeletion::watch(QWidget& window) {
+    window.installEventFilter(this);
+}
+
+bool HeldDeletion::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete)
+        if (QWindow* window = static_cast<QWidget*>(receiver)->windowHandle()) {
+            const FramesHeld frameswait;
+            window->destroy();
+        }
+    return false;
+}
+
+} // namespace ui::quirks::framesfreedtwice
 
 #endif

@@ -18,9 +18,13 @@
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
-// (libwayland.h): the program's listener sees each event first, and hands
+// (quirks/libwayland.h): the program's listener sees each event first, and hands
 // it on to Qt's. Where that Qt or libwayland is not what the relay was
 // written for, it stands aside and says so.
+//
+// Seen: Qt 6.4 and 6.8, sway, mutter, KWin. Built before Qt 6.11, run on
+// Wayland. Tests: lostkeys_tests, e2e_wayland_* (a key sent to a dialog
+// gone reaches the board). Reproducer: docs/faults/lost-keys.md.
 #pragma once
 
 #include <QtGlobal>
@@ -31,7 +35,7 @@
 struct wl_keyboard_listener;
 struct wl_surface;
 
-namespace ui::platform::waylandkeys {
+namespace ui::quirks::lostkeys {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 11, 0)
 
@@ -66,4 +70,4 @@ inline void sendlostkeysto(std::function<wl_surface*()>) {}
 inline void destroying(wl_surface*) {}
 #endif
 
-} // namespace ui::platform::waylandkeys
+} // namespace ui::quirks::lostkeys
