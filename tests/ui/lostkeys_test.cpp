@@ -52,7 +52,7 @@ private slots:
     void init() { told.clear(); }
     void cleanup() { ui::quirks::lostkeys::sendlostkeysto(nullptr); }
 
-    void keys_for_a_surface_gone_data() {
+    void keysForASurfaceGone_data() {
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("events");
         QTest::addColumn<QString>("wanted");
@@ -90,7 +90,7 @@ private slots:
                                                              << "enter B, gone D, key"
                                                              << "enter B, key";
     }
-    void keys_for_a_surface_gone() {
+    void keysForASurfaceGone() {
         QFETCH(QString, to);
         QFETCH(QString, events);
         QFETCH(QString, wanted);
@@ -139,7 +139,7 @@ class StandAsideTest : public QObject {
 
 private slots:
     // First, before any other standing aside has been said.
-    void it_says_so_once() {
+    void itSaysSoOnce() {
         const QString said = stderrof([] {
             for (int i = 0; i < 2; ++i)
                 ui::quirks::lostkeys::relay(&qt, nullptr, "the game keeps them unaided");
@@ -149,7 +149,7 @@ private slots:
     }
     // Where Qt or libwayland is not what the relay was written for, it
     // lets Qt's own listener have the keyboard, and says so once.
-    void the_relay_stands_aside_where_it_does_not_fit_data() {
+    void theRelayStandsAsideWhereItDoesNotFit_data() {
         QTest::addColumn<QString>("running");
         QTest::addColumn<int>("events");
         QTest::addColumn<QString>("why");
@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("a keyboard with an event more")
             << "6.8.2" << 7 << "libwayland's keyboard has 7 events, of which the program knows 6";
     }
-    void the_relay_stands_aside_where_it_does_not_fit() {
+    void theRelayStandsAsideWhereItDoesNotFit() {
         QFETCH(QString, running);
         QFETCH(int, events);
         QFETCH(QString, why);

@@ -22,9 +22,9 @@ class X11Test : public QObject {
 private slots:
     void init();
     void cleanup();
-    void aclosedwindowleavesthekeyboardwithitsowner();
-    void keyssentawindowthatwentreachitsowner();
-    void aclosedwindowmadeactivegivesthekeyboardback();
+    void aClosedWindowLeavesTheKeyboardWithItsOwner();
+    void keysSentAWindowThatWentReachItsOwner();
+    void aClosedWindowMadeActiveGivesTheKeyboardBack();
 
 private:
     std::unique_ptr<ui::platform::WindowSystem> windows_;
@@ -57,7 +57,7 @@ void X11Test::cleanup() {
 // leaves the screen. A window manager may act on a request to activate the
 // dialog in between, and focus it; its unmap then drops the focus to the
 // root, where keys reach no window.
-void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
+void X11Test::aClosedWindowLeavesTheKeyboardWithItsOwner() {
     windows_->takekeyboard(*board_);
     QCOMPARE(inputfocus(ui::platform::xcb::connection()), xid(*board_));
     xcb_set_input_focus(manager_, XCB_INPUT_FOCUS_POINTER_ROOT, xid(*dialog_), XCB_CURRENT_TIME);
@@ -69,7 +69,7 @@ void X11Test::aclosedwindowleavesthekeyboardwithitsowner() {
 // A dialog closes before the program has seen it on the screen, and goes
 // at once; a window manager may have mapped it and given it the focus just
 // before, and the X server sent it keys, which the program reads after.
-void X11Test::keyssentawindowthatwentreachitsowner() {
+void X11Test::keysSentAWindowThatWentReachItsOwner() {
     windows_->takekeyboard(*board_);
     QTRY_VERIFY(board_->hasFocus());
     QWidget late(board_.get(), Qt::Dialog);
@@ -94,7 +94,7 @@ void X11Test::keyssentawindowthatwentreachitsowner() {
 // A window manager that refused a dialog the focus, which its owner kept
 // all along, may still offer it once, and Qt makes the dialog active then,
 // even after it has closed.
-void X11Test::aclosedwindowmadeactivegivesthekeyboardback() {
+void X11Test::aClosedWindowMadeActiveGivesTheKeyboardBack() {
     windows_->takekeyboard(*board_);
     QTRY_COMPARE(QApplication::activeWindow(), board_.get());
     QVERIFY(windows_->keepclosed(*dialog_));

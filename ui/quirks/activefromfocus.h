@@ -11,7 +11,7 @@
 // and a closed window made active gives the keyboard back.
 //
 // Seen: Qt 6.4 under mutter (X11), in bursts. On X11, every Qt. Tests:
-// x11_tests (aclosedwindowmadeactivegivesthekeyboardback),
+// x11_tests (aClosedWindowMadeActiveGivesTheKeyboardBack),
 // e2e_input_order_mutter (bursts leave the board with the keyboard).
 #pragma once
 

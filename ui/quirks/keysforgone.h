@@ -8,7 +8,7 @@
 // nothing for it after that.
 //
 // Seen: openbox, Qt 6.4 and 6.8. On X11, every Qt. Test: x11_tests
-// (keyssentawindowthatwentreachitsowner).
+// (keysSentAWindowThatWentReachItsOwner).
 #pragma once
 
 #include <QAbstractNativeEventFilter>
