@@ -116,6 +116,8 @@ public:
     }
 
     bool requeueclose(QWindow& window) override {
+        // Sent again behind the keys, where Qt's client would hand it on
+        // ahead of them (quirks/closeaheadofkeys.h).
         return closeahead_.requeue(window);
     }
 

@@ -31,6 +31,7 @@ private:
     std::vector<QPointer<QWindow>> requeued_; // on their way round the queue
 #else
     bool requeue(QWindow&) {
+        // Qt 6.8's client queues the close behind the keys itself.
         return false;
     }
 #endif
