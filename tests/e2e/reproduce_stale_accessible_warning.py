@@ -1,5 +1,5 @@
 """Reproduces, in a plain Qt program, the warning the game keeps off the
-player's terminal (ui/quirks/staleaccessibles.h, from Qt 6.11 on): Qt's
+player's terminal (ui/quirks/staleaccessibles.h, from Qt 6.8 on): Qt's
 accessibility bridge warns "Could not find accessible on path" each time an
 assistive technology asks about an object the program has deleted, which a
 screen reader does many times over for a dialog it heard of as it opened,
@@ -43,7 +43,7 @@ def windows(app):
 def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
     desktop.need_accessibility()
     qt = FACTS["qt"]
-    gated = not qt_before(6, 11)
+    gated = not qt_before(6, 8)
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
         process, echo = start(desktop, plain, stderr=err)
         try:
@@ -71,7 +71,7 @@ def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
     if not gated:
         if warned:
             raise Failure(f"on Qt {qt} the plain program warned {WARNING!r} for a question "
-                          "about its deleted dialog: the filter, built from Qt 6.11 on only, "
+                          "about its deleted dialog: the filter, built from Qt 6.8 on only, "
                           "is needed here too")
         print(f"not shown, as the gate says: the deleted dialog asked about, {asked} came back "
               f"and nothing was warned (Qt {qt}, {desktop.wm})")

@@ -1,4 +1,4 @@
-// Qt 6.11's accessibility bridge warns "Could not find accessible on path"
+// Qt's accessibility bridge (6.8 and later) warns "Could not find accessible on path"
 // each time an assistive technology asks about an object the program has
 // deleted. A screen reader asks about a dialog it heard of as it opened,
 // many times over, and a closed dialog goes once input has reached another
@@ -6,8 +6,8 @@
 // terminal for every question, tens a dialog under Orca. The question is
 // answered with an error, as it should be; only the line is kept back.
 //
-// Seen: Qt 6.11.2 (Debian testing) beside Orca 51 and the tests' own
-// AT-SPI client; not Qt 6.4.2. Built from Qt 6.11 on, on Linux. Tests:
+// Seen: Qt 6.8.2 beside Orca 48 and 6.11.2 beside Orca 51, and with the
+// tests' own AT-SPI client; not Qt 6.4.2. Built from Qt 6.8 on, on Linux. Tests:
 // e2e_by_ear_*, e2e_bursts_* (nothing on stderr). Reproducer:
 // docs/faults/stale-accessible-warning.md.
 #pragma once
@@ -16,7 +16,7 @@
 
 namespace ui::quirks::staleaccessibles {
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // From now on, that line alone is dropped; every other message goes on to
 // the handler set before.
 void quiet();
