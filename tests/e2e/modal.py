@@ -62,6 +62,44 @@ def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
     game.quit()
 
 
+# Tries of the clicks below: twm left the dialog under the board in about
+# one in six without the game's watch for it.
+BURST_TRIES = 12
+
+
+def clicks_in_a_burst_leave_the_dialog_on_top(desktop, binary):
+    """Clicks on the board's title bar and keypad a few milliseconds apart,
+    under a dialog: a window manager may raise the board over it and give
+    it the focus with no activation Qt sees anew (twm), after which clicks
+    on the board change nothing. The dialog ends on top with the keyboard
+    each time."""
+    game = desktop.start_game(binary)
+    game.await_keyboard()
+    x, y = desktop.origin(game.board_id)
+    title = [str(x + TITLE_BAR[0]), str(y + TITLE_BAR[1])]
+    bx, by = game.centre(game.board, "7")
+    button = [str(x + bx), str(y + by)]
+    for tries in range(1, BURST_TRIES + 1):
+        desktop.keys("alt+i")
+        about = wait_for("the About box", lambda: game.window("About Tarvik"))
+        dialog_id = desktop.dialog_window(game)
+        wait_for("the About box active", lambda: game.is_active(about))
+        desktop.run(["xdotool", "mousemove", *title, "click", "1", "sleep", "0.15",
+                     "click", "1", "sleep", "0.01", "mousemove", *button, "click", "1",
+                     "sleep", "0.01", "mousemove", *title, "click", "1"])
+        try:
+            wait_for("the dialog on top with the keyboard", lambda: game.is_active(about)
+                     and not game.is_active(game.board) and above(desktop, dialog_id, game.board_id))
+        except Failure:
+            raise Failure(f"try {tries}: dialog active {game.is_active(about)}, board active "
+                          f"{game.is_active(game.board)}, dialog above "
+                          f"{above(desktop, dialog_id, game.board_id)}")
+        desktop.keys("Escape")
+        wait_for("the dialog to close", lambda: not game.dialogs())
+    expect("the entry boxes", game.boxes(), "____")
+    game.quit()
+
+
 def keys_right_after_a_dialog_reach_the_board(desktop, binary):
     """Keys typed right after a dialog closed, which the window system may
     still send to it, reach the board."""
@@ -133,6 +171,7 @@ def a_closed_dialog_gives_the_board_the_keyboard_itself(desktop, binary):
 
 def main():
     run_checks((clicks_on_the_board_leave_the_dialog_on_top,
+                clicks_in_a_burst_leave_the_dialog_on_top,
                 keys_right_after_a_dialog_reach_the_board,
                 keys_sent_to_a_dialog_as_it_closed_reach_the_board,
                 a_closed_dialog_gives_the_board_the_keyboard_itself))
