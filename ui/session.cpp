@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/platform/windowsystem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -68,6 +69,7 @@ void Session::close(QWidget* window) {
     if (!w || w->life != Life::open)
         return;
     w->life = Life::closed;
+    w->closed = ++closes_;
     std::erase(modals_, window);
     coverunder();
     // The keyboard goes back to the owner before this window leaves the
@@ -103,10 +105,17 @@ void Session::retire(QWidget* window) {
 // for as long as the closed window exists. Input comes in the order the
 // window system sent it, through the bridge as well; so once input has
 // reached another window, none can still come for a window closed before
-// it, and a retired one goes.
+// it, and a retired one goes. But an assistive technology asks about a
+// window it heard of for a while after it has closed, and the newest one
+// closed stays while one listens, until another has closed since.
 void Session::movedon() {
+    const Window* newest = nullptr;
+    if (QAccessible::isActive())
+        for (const Window& w : windows_)
+            if (w.life == Life::closed && w.retired && (!newest || w.closed > newest->closed))
+                newest = &w;
     for (Window& w : windows_)
-        if (w.life == Life::closed && w.retired && !w.going) {
+        if (w.life == Life::closed && w.retired && !w.going && &w != newest) {
             w.going = true;
             w.widget->deleteLater();
         }

@@ -51,7 +51,8 @@ public:
     // Every window goes the same way once closed: it takes no input from
     // then on, its owner gets the keyboard back, and it leaves the screen
     // as Qt closes it; a retired one is deleted once input has reached
-    // another window since, when none can still be on its way to it.
+    // another window since, when none can still be on its way to it (and,
+    // while an assistive technology listens, once another has closed).
     // Closing the main window ends the program.
     void close(QWidget* window);
     void retire(QWidget* window);
@@ -94,6 +95,7 @@ private:
         Life life = Life::open;
         bool retired = false;
         bool going = false; // deleted once the event loop is back
+        int closed = 0;     // the how-many-th close of the session
     };
     const Window* windowof(const QObject* receiver) const;
     Window* find(const QWidget* window);
@@ -118,6 +120,7 @@ private:
     bool ending_ = false;
     bool unloading_ = false;
     bool sendingon_ = false; // a key for another window is on its way on
+    int closes_ = 0;
     std::function<void(int)> end_;
     std::function<void(QWidget&)> answer_;
 };
