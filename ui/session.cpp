@@ -219,7 +219,10 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
     // window manager that keeps no dialog above its owner): the modal
     // window goes back on top, with the keyboard, once Qt is done making
     // the other one active; each time, since a window manager may act on
-    // the click once more as the button comes up (twm).
+    // the click once more as the button comes up (twm). Taken, not asked
+    // for: the X server ignores Qt's request, made with the time of the
+    // last event Qt read, after a window manager has moved the focus since
+    // with the server's own time (twm, as the pointer rests on the owner).
     case QEvent::WindowActivate:
         if (iswindow(receiver) && undermodal(receiver))
             QMetaObject::invokeMethod(
@@ -227,7 +230,7 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
                 [this, modal = modals_.back()] {
                     if (modal == this->modal() && QApplication::activeWindow() != modal) {
                         modal->raise();
-                        windowsystem_->askforkeyboard(*modal);
+                        windowsystem_->takekeyboard(*modal);
                     }
                 },
                 Qt::QueuedConnection);

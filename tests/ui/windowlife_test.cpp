@@ -192,8 +192,8 @@ void WindowLifeTest::aClosedDialogGoesOnceInputHasMovedOn() {
 }
 
 // A click on the board, or a window manager that keeps no dialog above
-// its owner, makes the board active under an open dialog: the dialog asks
-// for the keyboard back, once for each time.
+// its owner, makes the board active under an open dialog: the dialog takes
+// the keyboard back, once for each time.
 void WindowLifeTest::aBoardMadeActiveUnderADialogGivesItTheKeyboardOnce() {
     b->button("cmdinfo")->click();
     ui::Form* dialog = ui::modalwindow(b->session);
@@ -203,13 +203,13 @@ void WindowLifeTest::aBoardMadeActiveUnderADialogGivesItTheKeyboardOnce() {
         asked.clear();
         play(b->window, "active");
         QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
-        QCOMPARE(asked.count("askforkeyboard tarvik2"), 1);
+        QCOMPARE(asked.count("takekeyboard tarvik2"), 1);
     }
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(!dialog->isVisible());
     asked.clear();
     play(b->window, "active");
-    QCOMPARE(asked.count("askforkeyboard tarvik2"), 0);
+    QCOMPARE(asked.count("takekeyboard tarvik2"), 0);
 }
 
 QTEST_MAIN(WindowLifeTest)

@@ -100,7 +100,8 @@ public:
         if (!c_)
             return;
         gone_ = std::make_unique<quirks::KeysForGone>(keyboard_);
-        raisedover_ = std::make_unique<quirks::OwnerRaisedOver>(c_);
+        raisedover_ = std::make_unique<quirks::OwnerRaisedOver>(
+            c_, [this](QWidget& dialog) { takekeyboard(dialog); });
         active_ = std::make_unique<quirks::ActiveFromFocus>(c_, [this] {
             if (keyboard_ && keyboard_->isVisible()) {
                 keyboard_->raise();

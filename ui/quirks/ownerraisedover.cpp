@@ -47,8 +47,9 @@ bool above(xcb_connection_t* c, xcb_window_t a, xcb_window_t b) {
 
 } // namespace
 
-OwnerRaisedOver::OwnerRaisedOver(xcb_connection_t* c)
-    : c_(c) {
+OwnerRaisedOver::OwnerRaisedOver(xcb_connection_t* c, std::function<void(QWidget&)> takekeyboard)
+    : c_(c)
+    , takekeyboard_(std::move(takekeyboard)) {
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -88,7 +89,7 @@ bool OwnerRaisedOver::nativeEventFilter(const QByteArray& type, void* message, q
         above(c_, platform::xcb::xid(*owner), notify->window)) {
         dialog->raise();
         if (QApplication::activeWindow() != dialog)
-            dialog->activateWindow();
+            takekeyboard_(*dialog);
     }
     return false;
 }

@@ -18,13 +18,15 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <map>
 
 namespace ui::quirks {
 
 class OwnerRaisedOver : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit OwnerRaisedOver(xcb_connection_t* c);
+    // `takekeyboard` gives a dialog put back on top the keyboard.
+    OwnerRaisedOver(xcb_connection_t* c, std::function<void(QWidget&)> takekeyboard);
     ~OwnerRaisedOver() override;
 
     // `dialog`, shown or about to be, goes back above its owner whenever it
@@ -35,6 +37,7 @@ public:
 
 private:
     xcb_connection_t* c_;
+    std::function<void(QWidget&)> takekeyboard_;
     std::map<xcb_window_t, QPointer<QWidget>> dialogs_;
 };
 
