@@ -1,5 +1,6 @@
 #include "ui/platform/startup.h"
 #include "ui/quirks/compositorgone.h"
+#include "ui/quirks/staleaccessibles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -316,6 +317,7 @@ void startupdone() {
                                          m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    quirks::staleaccessibles::quiet();
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         quirks::compositorgone::watch();
 }
