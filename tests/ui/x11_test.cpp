@@ -11,7 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 
 using ui::platform::xcb::inputfocus;
@@ -26,7 +25,6 @@ private slots:
     void aClosedWindowLeavesTheKeyboardWithItsOwner();
     void keysSentAWindowThatWentReachItsOwner();
     void aClosedWindowMadeActiveGivesTheKeyboardBack();
-    void aModalDialogCoveredByItsOwnerGoesBackOnTop();
 
 private:
     std::unique_ptr<ui::platform::WindowSystem> windows_;
@@ -107,40 +105,6 @@ void X11Test::aClosedWindowMadeActiveGivesTheKeyboardBack() {
     QCOMPARE(QApplication::activeWindow(), dialog_);
     QTRY_COMPARE(QApplication::activeWindow(), board_.get());
     QCOMPARE(inputfocus(manager_), xid(*board_));
-}
-
-// Whether `a` is stacked above `b` on the screen (no window manager: both
-// are the root's children).
-bool above(xcb_connection_t* c, xcb_window_t a, xcb_window_t b) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    int ia = -1;
-    int ib = -1;
-    for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
-        const xcb_window_t w = xcb_query_tree_children(tree)[i];
-        ia = w == a ? i : ia;
-        ib = w == b ? i : ib;
-    }
-    std::free(tree);
-    return ia > ib && ib >= 0;
-}
-
-// A window manager may raise the owner of a modal dialog over it with no
-// change of focus Qt sees (twm): the dialog goes back on top, each time.
-void X11Test::aModalDialogCoveredByItsOwnerGoesBackOnTop() {
-    QWidget modal(board_.get(), Qt::Dialog);
-    modal.setGeometry(150, 150, 150, 80);
-    windows_->modaldialog(modal);
-    modal.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&modal));
-    const xcb_window_t owner = xid(*board_);
-    QTRY_VERIFY(above(manager_, xid(modal), owner));
-    for (int time = 0; time < 2; ++time) {
-        const std::uint32_t stack = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(manager_, owner, XCB_CONFIG_WINDOW_STACK_MODE, &stack);
-        xcb_flush(manager_);
-        QTRY_VERIFY2(above(manager_, xid(modal), owner), "the dialog stays under its owner");
-    }
 }
 
 QTEST_MAIN(X11Test)

@@ -37,8 +37,7 @@ public:
     // Tells the window manager a window is a modal dialog of its owner:
     // kept above it (modal), and out of the taskbar and the pager, which a
     // utility window alone does not tell every window manager (IceWM lists
-    // them); and puts it back above its owner where the window manager
-    // raises the owner over it. Call before the window is first shown.
+    // them). Call before the window is first shown.
     virtual void modaldialog(QWidget& window) = 0;
 
     // Shows no title at all. Qt puts the program's name in place of an

@@ -3,7 +3,6 @@
 #include "ui/platform/xcb.h"
 #include "ui/quirks/activefromfocus.h"
 #include "ui/quirks/keysforgone.h"
-#include "ui/quirks/ownerraisedover.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -100,8 +99,6 @@ public:
         if (!c_)
             return;
         gone_ = std::make_unique<quirks::KeysForGone>(keyboard_);
-        raisedover_ = std::make_unique<quirks::OwnerRaisedOver>(
-            c_, [this](QWidget& dialog) { takekeyboard(dialog); });
         active_ = std::make_unique<quirks::ActiveFromFocus>(c_, [this] {
             if (keyboard_ && keyboard_->isVisible()) {
                 keyboard_->raise();
@@ -120,7 +117,7 @@ public:
                                      atom(c_, "_NET_WM_STATE_SKIP_PAGER")};
         xcb_change_property(c_, XCB_PROP_MODE_APPEND, xid(window), atom(c_, "_NET_WM_STATE"),
                             XCB_ATOM_ATOM, 32, 3, states);
-        raisedover_->watch(window);
+        xcb_flush(c_);
     }
 
     bool notitle(QWidget& window) override {
@@ -218,7 +215,6 @@ private:
     // The window the program last gave the keyboard to, or asked it for.
     QPointer<QWidget> keyboard_;
     std::unique_ptr<quirks::KeysForGone> gone_;
-    std::unique_ptr<quirks::OwnerRaisedOver> raisedover_;
     std::unique_ptr<quirks::ActiveFromFocus> active_;
 };
 
