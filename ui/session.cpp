@@ -228,10 +228,8 @@ bool Session::eventFilter(QObject* receiver, QEvent* event) {
             QMetaObject::invokeMethod(
                 modals_.back(),
                 [this, modal = modals_.back()] {
-                    if (modal == this->modal() && QApplication::activeWindow() != modal) {
-                        modal->raise();
-                        windowsystem_->takekeyboard(*modal);
-                    }
+                    if (modal == this->modal() && QApplication::activeWindow() != modal)
+                        raisekeyboardwindow();
                 },
                 Qt::QueuedConnection);
         return false;

@@ -110,7 +110,7 @@ private:
     const Window* keyboardwindow() const;
     void coverunder();
     bool routekey(QObject* receiver, QKeyEvent& key);
-    // The window that should have the keyboard goes on top and asks for it.
+    // The window that should have the keyboard goes on top and takes it.
     void raisekeyboardwindow();
 
     std::unique_ptr<platform::WindowSystem> windowsystem_;

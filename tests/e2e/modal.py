@@ -30,6 +30,18 @@ def above(desktop, upper, lower):
     return order.index(desktop.frame(upper)) < order.index(desktop.frame(lower))
 
 
+def await_on_top(desktop, game, dialog, dialog_id, after):
+    """Waits until the dialog is active, the board is not, and the dialog is
+    stacked above it; `after` says what came before, for a failure."""
+    try:
+        wait_for("the dialog on top with the keyboard", lambda: game.is_active(dialog)
+                 and not game.is_active(game.board) and above(desktop, dialog_id, game.board_id))
+    except Failure:
+        raise Failure(f"{after}: dialog active {game.is_active(dialog)}, board active "
+                      f"{game.is_active(game.board)}, dialog above "
+                      f"{above(desktop, dialog_id, game.board_id)}")
+
+
 def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
     game = desktop.start_game(binary)
     game.await_keyboard()
@@ -48,13 +60,7 @@ def clicks_on_the_board_leave_the_dialog_on_top(desktop, binary):
         # What is checked is that nothing the window manager does with the
         # click lasts: no event says it is done with it, so give it time.
         time.sleep(0.5)
-        try:
-            wait_for("the dialog active again", lambda: game.is_active(dialog)
-                     and not game.is_active(game.board) and above(desktop, dialog_id, game.board_id))
-        except Failure:
-            raise Failure(f"after a click on {where}: dialog active {game.is_active(dialog)}, "
-                          f"board active {game.is_active(game.board)}, "
-                          f"dialog above {above(desktop, dialog_id, game.board_id)}")
+        await_on_top(desktop, game, dialog, dialog_id, f"after a click on {where}")
     expect("the board's first line", game.line(0).startswith("Answer is "), True)
     expect("the entry boxes", game.boxes(), "7___")
     desktop.keys("Escape")
@@ -87,13 +93,7 @@ def clicks_in_a_burst_leave_the_dialog_on_top(desktop, binary):
         desktop.run(["xdotool", "mousemove", *title, "click", "1", "sleep", "0.15",
                      "click", "1", "sleep", "0.01", "mousemove", *button, "click", "1",
                      "sleep", "0.01", "mousemove", *title, "click", "1"])
-        try:
-            wait_for("the dialog on top with the keyboard", lambda: game.is_active(about)
-                     and not game.is_active(game.board) and above(desktop, dialog_id, game.board_id))
-        except Failure:
-            raise Failure(f"try {tries}: dialog active {game.is_active(about)}, board active "
-                          f"{game.is_active(game.board)}, dialog above "
-                          f"{above(desktop, dialog_id, game.board_id)}")
+        await_on_top(desktop, game, about, dialog_id, f"try {tries}")
         desktop.keys("Escape")
         wait_for("the dialog to close", lambda: not game.dialogs())
     expect("the entry boxes", game.boxes(), "____")

@@ -5,7 +5,7 @@ import selectors
 import subprocess
 import time
 
-from desktop import Failure
+from desktop import FACTS, Failure
 
 
 class Echo:
@@ -44,3 +44,19 @@ def start(desktop, plain, *options, **spawn):
     if not echo.wait("active Plain board", 30):
         raise Failure("the plain Qt program's window was never made active")
     return process, echo
+
+
+def against_gate(desktop, gated, seen, fault, gate, workaround):
+    """A reproducer's verdict: what it saw of `fault` (`seen`, or None where
+    it did not show) must agree with `gated`, whether the `workaround` is
+    built or set on this Qt (`gate` says where it is)."""
+    where = f"Qt {FACTS['qt']}, {desktop.wm}"
+    if gated and seen:
+        print(f"reproduced: {seen} ({where})")
+    elif gated:
+        raise Failure(f"{fault} did not show ({where}): Qt has mended it, and the "
+                      f"{workaround}'s gate may be narrowed")
+    elif seen:
+        raise Failure(f"{seen} ({where}): the {workaround}, {gate} only, is needed here too")
+    else:
+        print(f"not shown, as the gate says: {fault} did not show ({where})")

@@ -20,8 +20,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import start  # noqa: E402
+from desktop import Failure, qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, start  # noqa: E402
 from wayland_hold import WaylandHold  # noqa: E402
 
 TRIES = 10
@@ -58,22 +58,13 @@ def one_try(desktop, plain, tries):
 
 
 def a_compositors_close_overtakes_the_keys_before_it(desktop, plain):
-    qt = FACTS["qt"]
-    if qt_before(6, 8):
-        for tries in range(1, TRIES + 1):
-            if one_try(desktop, plain, tries) == "close About":
-                print(f"reproduced: the compositor's close reached the dialog ahead of the Esc "
-                      f"typed before it, at try {tries} of {TRIES} (Qt {qt}, {desktop.wm})")
-                return
-        raise Failure(f"the fault did not show in {TRIES} tries on Qt {qt} under {desktop.wm}: "
-                      "Qt has mended it, and the requeue's gate may be narrowed")
-    for tries in range(1, CLEAN + 1):
-        if one_try(desktop, plain, tries) == "close About":
-            raise Failure(f"on Qt {qt} under {desktop.wm} the compositor's close reached the "
-                          f"dialog ahead of the Esc typed before it (try {tries}): the requeue, "
-                          "built before Qt 6.8 only, is needed here too")
-    print(f"not shown, as the gate says: the Esc came first in each of {CLEAN} tries "
-          f"(Qt {qt}, {desktop.wm})")
+    gated = qt_before(6, 8)
+    tries = TRIES if gated else CLEAN
+    seen = next((f"the compositor's close reached the dialog ahead of the Esc typed before it, "
+                 f"at try {t} of {tries}" for t in range(1, tries + 1)
+                 if one_try(desktop, plain, t) == "close About"), None)
+    against_gate(desktop, gated, seen, f"the close ahead of the Esc, in {tries} tries",
+                 "built before Qt 6.8", "requeue")
 
 
 def main():

@@ -19,15 +19,14 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, qt_before, run_checks  # noqa: E402
-from plainprogram import start  # noqa: E402
+from desktop import Failure, qt_before, run_checks  # noqa: E402
+from plainprogram import against_gate, start  # noqa: E402
 
 CLOSES = 3
 WARNING = "Got leave event for surface 0x0"
 
 
 def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
-    qt = FACTS["qt"]
     gated = not qt_before(6, 8) and qt_before(6, 11)
     env = {k: v for k, v in desktop.env.items() if k != "QT_LOGGING_RULES"}
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
@@ -51,18 +50,9 @@ def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
             process.wait()
         err.seek(0)
         warned = sum(WARNING in line for line in err)
-    if not gated:
-        if warned:
-            raise Failure(f"on Qt {qt} under {desktop.wm} the plain program warned "
-                          f"{WARNING!r} {warned} times in {CLOSES} closes: the rule, set on "
-                          "Qt 6.8 to 6.10 only, is needed here too")
-        print(f"not shown, as the gate says: no warning in {CLOSES} closes (Qt {qt}, "
-              f"{desktop.wm})")
-        return
-    if not warned:
-        raise Failure(f"no {WARNING!r} in {CLOSES} closes on Qt {qt} under {desktop.wm}: Qt has "
-                      "mended it, and the rule's gate may be narrowed")
-    print(f"reproduced: {WARNING!r} {warned} times in {CLOSES} closes (Qt {qt}, {desktop.wm})")
+    against_gate(desktop, gated,
+                 f"{WARNING!r} {warned} times in {CLOSES} closes" if warned else None,
+                 f"{WARNING!r} in {CLOSES} closes", "set on Qt 6.8 to 6.10", "logging rule")
 
 
 def main():

@@ -19,8 +19,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import FACTS, Failure, pyatspi, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import start  # noqa: E402
+from desktop import Failure, pyatspi, qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, start  # noqa: E402
 
 WARNING = "Could not find accessible on path"
 
@@ -42,7 +42,6 @@ def windows(app):
 
 def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
     desktop.need_accessibility()
-    qt = FACTS["qt"]
     gated = not qt_before(6, 8)
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
         process, echo = start(desktop, plain, stderr=err)
@@ -68,20 +67,10 @@ def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
         finally:
             process.kill()
             process.wait()
-    if not gated:
-        if warned:
-            raise Failure(f"on Qt {qt} the plain program warned {WARNING!r} for a question "
-                          "about its deleted dialog: the filter, built from Qt 6.8 on only, "
-                          "is needed here too")
-        print(f"not shown, as the gate says: the deleted dialog asked about, {asked} came back "
-              f"and nothing was warned (Qt {qt}, {desktop.wm})")
-        return
-    if not warned:
-        raise Failure(f"no {WARNING!r} for a question about a deleted dialog on Qt {qt} (the "
-                      f"answer: {asked}): Qt has mended it, and the filter's gate may be "
-                      "narrowed")
-    print(f"reproduced: {WARNING!r} for a question about the deleted dialog (Qt {qt}, "
-          f"{desktop.wm})")
+    against_gate(desktop, gated,
+                 f"{WARNING!r} for a question about the deleted dialog" if warned else None,
+                 f"{WARNING!r} for a question about a deleted dialog (the answer: {asked})",
+                 "built from Qt 6.8 on", "filter")
 
 
 def main():
