@@ -2,6 +2,9 @@
 
 #include "ui/button.h"
 #include "ui/keys.h"
+#include "ui/quirks/activationtoldtwice.h"
+#include "ui/quirks/namelesswindow.h"
+#include "ui/quirks/noannouncements.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -68,12 +71,9 @@ public:
         s.modal = widget()->parentWidget() != nullptr;
         return s;
     }
-    // Named by its title where it has no name of its own, as Qt before 6.11
-    // named a window by itself (6.11 leaves a window that is not shown
-    // nameless).
     QString text(QAccessible::Text t) const override {
         const QString text = QAccessibleWidget::text(t);
-        return t == QAccessible::Name && text.isEmpty() ? widget()->windowTitle() : text;
+        return t == QAccessible::Name ? quirks::namelesswindow::name(*widget(), text) : text;
     }
 };
 
@@ -301,19 +301,6 @@ bool covered(const QObject* object) {
            static_cast<const QWidget*>(object)->window()->property(coveredproperty).toBool();
 }
 
-// Qt tells the bridge of a window's activation twice: as the window gets
-// its activation event, and by a change of the window's state to active,
-// which the bridge reads as the focus moves between windows, before Qt's
-// active window has changed. So as a dialog opens its owner is said to be
-// activated (Qt 6.4 and 6.8, AT-SPI); the activation events alone tell it
-// right.
-bool twiceactivated(QAccessibleEvent* event) {
-    const QObject* object = event->object();
-    return event->type() == QAccessible::StateChanged && object && object->isWidgetType() &&
-           static_cast<const QWidget*>(object)->isWindow() &&
-           static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active;
-}
-
 bool focusmove(QAccessibleEvent* event) {
     return event->type() == QAccessible::Focus ||
            (event->type() == QAccessible::StateChanged &&
@@ -326,7 +313,7 @@ bool focusmove(QAccessibleEvent* event) {
 // moves. Qt's own delivery is what runs when no handler is installed, so
 // the others go on to it that way.
 void filterupdates(QAccessibleEvent* event) {
-    if (concealed(event->object()) || twiceactivated(event) ||
+    if (concealed(event->object()) || quirks::activationtoldtwice::secondword(*event) ||
         (focusmove(event) && covered(event->object())))
         return;
     if (nextupdates) {
@@ -398,8 +385,7 @@ Announcer::Announcer(QWidget* window)
     setObjectName(QStringLiteral("announcer"));
     setGeometry(0, 0, 0, 0);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    line_ = new QLabel(this);
-    line_->setGeometry(0, 0, 0, 0);
+    quirks::noannouncements::prepare(*this);
 #endif
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -442,12 +428,7 @@ void Announcer::speak(const QString& text) {
     QAccessibleAnnouncementEvent event(window(), text);
     QAccessible::updateAccessibility(&event);
 #else
-    // Appearing is what is spoken, so it disappears first. The words are a
-    // line of its own rather than its name: Orca 43 speaks either, but
-    // puts on the braille line only the lines a notification holds.
-    hide();
-    line_->setText(text);
-    show();
+    quirks::noannouncements::appear(*this, text);
 #endif
 }
 

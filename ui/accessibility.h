@@ -4,7 +4,6 @@
 // the player cannot see.
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 namespace ui {
@@ -54,9 +53,9 @@ void readingorder(QWidget& window);
 
 // Speaks a change away from the focus, such as the result of a guess. A
 // screen reader speaks a changed label only where the focus is. Where Qt
-// can announce (6.8 on), this announces; before that, a screen reader
-// speaks a notification whenever one appears, and this is one that appears
-// anew with each text, takes no room and no input, and is seen by nobody.
+// can announce (6.8 on), this announces; before that, it is a notification
+// that appears anew with each text (quirks/noannouncements.h). It takes no
+// room and no input, and is seen by nobody.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
@@ -75,7 +74,6 @@ public:
 
 private:
     void speak(const QString& text);
-    QLabel* line_ = nullptr; // before Qt 6.8, what is said
     bool holding_ = false;
     QStringList held_;
 };

@@ -5,7 +5,8 @@ import selectors
 import subprocess
 import time
 
-from desktop import FACTS, Failure
+from desktop import FACTS, Failure, pyatspi
+from desktops.wayland import WaylandDesktop
 
 
 class Echo:
@@ -34,13 +35,15 @@ class Echo:
 
 
 def start(desktop, plain, *options, **spawn):
-    """The plain program started with `options` on native Wayland, its
-    window active; its process and what it writes."""
+    """The plain program started with `options` on the desktop's own
+    platform (native Wayland, or X11), its window active; its process and
+    what it writes."""
     process = desktop.spawn([plain, "--silent", "--echo", *options], stdout=subprocess.PIPE,
                             text=True, **spawn)
     echo = Echo(process)
-    if not echo.wait("platform wayland", 30):
-        raise Failure(f"the plain Qt program is not on native Wayland: {echo.seen}")
+    platform = "wayland" if isinstance(desktop, WaylandDesktop) else "xcb"
+    if not echo.wait(f"platform {platform}", 30):
+        raise Failure(f"the plain Qt program is not on {platform}: {echo.seen}")
     if not echo.wait("active Plain board", 30):
         raise Failure("the plain Qt program's window was never made active")
     return process, echo
@@ -60,3 +63,20 @@ def against_gate(desktop, gated, seen, fault, gate, workaround):
         raise Failure(f"{seen} ({where}): the {workaround}, {gate} only, is needed here too")
     else:
         print(f"not shown, as the gate says: {fault} did not show ({where})")
+
+
+def on_the_bus(pid):
+    """The plain program's application object on the accessibility bus,
+    once it has its window."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    desktop.clear_cache()
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid and app.childCount:
+            return app
+    return None
+
+
+def windows(app):
+    """The windows `app` lists now."""
+    app.clear_cache()
+    return [w for w in app if w is not None]

@@ -19,25 +19,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, pyatspi, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import against_gate, start  # noqa: E402
+from desktop import Failure, qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, on_the_bus, start, windows  # noqa: E402
 
 WARNING = "Could not find accessible on path"
-
-
-def plain_program(pid):
-    """The plain program's application object on the bus, with its window."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    desktop.clear_cache()
-    for app in desktop:
-        if app is not None and app.get_process_id() == pid and app.childCount:
-            return app
-    return None
-
-
-def windows(app):
-    app.clear_cache()
-    return [w for w in app if w is not None]
 
 
 def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
@@ -47,7 +32,7 @@ def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
         process, echo = start(desktop, plain, stderr=err)
         try:
             app = wait_for("the plain program on the accessibility bus",
-                           lambda: plain_program(process.pid))
+                           lambda: on_the_bus(process.pid))
             desktop.keys("alt+i")
             if not echo.wait("active About", 10):
                 raise Failure("the plain Qt program's dialog was never made active")

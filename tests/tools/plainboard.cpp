@@ -4,7 +4,9 @@
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
-// and keeps until the next one). With --silent it announces nothing. With
+// and keeps until the next one). With --window-role the main window
+// is a window to assistive technology, as a QMainWindow is (Qt reads a
+// plain top-level widget as a filler). With --silent it announces nothing. With
 // --echo it writes on stdout the platform Qt started on, each digit it
 // takes, each window it is told is active, each key that reaches its
 // dialog and each close the dialog is sent ("platform wayland", "typed 5",
@@ -68,6 +70,12 @@ public:
     }
 };
 
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 class NotificationAccessible : public QAccessibleWidget {
 public:
@@ -80,6 +88,7 @@ class Window : public QWidget {
 public:
     explicit Window(bool silent)
         : silent_(silent) {
+        setObjectName(QStringLiteral("board"));
         setWindowTitle(QStringLiteral("Plain board"));
         auto* layout = new QVBoxLayout(this);
         auto* row = new QHBoxLayout;
@@ -174,13 +183,16 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    static const bool windowrole = app.arguments().contains(QStringLiteral("--window-role"));
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        if (windowrole && object && object->objectName() == QLatin1String("board"))
+            return new WindowAccessible(static_cast<QWidget*>(object));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         if (object && object->objectName() == QLatin1String("notification"))
             return new NotificationAccessible(static_cast<QWidget*>(object));
+#endif
         return nullptr;
     });
-#endif
     echo = app.arguments().contains(QStringLiteral("--echo"));
     said(QStringLiteral("platform ") + QGuiApplication::platformName());
     keep = app.arguments().contains(QStringLiteral("--keep"));
