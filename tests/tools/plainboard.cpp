@@ -4,9 +4,9 @@
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
-// and keeps until the next one). With --window-role the main window
-// is a window to assistive technology, as a QMainWindow is (Qt reads a
-// plain top-level widget as a filler). With --silent it announces nothing. With
+// and keeps until the next one). With --window-role the main window is a
+// window to assistive technology, as a QMainWindow is (Qt reads a plain
+// top-level widget as a filler). With --silent it announces nothing. With
 // --echo it writes on stdout the platform Qt started on, each digit it
 // takes, each window it is told is active, each key that reaches its
 // dialog and each close the dialog is sent ("platform wayland", "typed 5",
