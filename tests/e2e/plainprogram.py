@@ -1,6 +1,7 @@
 """Following the plain Qt program the reproducers run
 (tests/tools/plainboard.cpp --echo), by what it writes on stdout."""
 
+import os
 import selectors
 import subprocess
 import time
@@ -14,24 +15,32 @@ class Echo:
 
     def __init__(self, process):
         self.process = process
+        self.fd = process.stdout.fileno()
         self.selector = selectors.DefaultSelector()
-        self.selector.register(process.stdout, selectors.EVENT_READ)
+        self.selector.register(self.fd, selectors.EVENT_READ)
+        self.pending = b""
         self.seen = []
 
     def wait(self, wanted, timeout):
         """True once a line `wanted` comes, false if none in `timeout` s;
         the lines read on the way are kept in `seen`."""
         end = time.monotonic() + timeout
-        while (left := end - time.monotonic()) > 0:
-            if not self.selector.select(left):
-                break
-            line = self.process.stdout.readline()
-            if not line:
+        while True:
+            # Lines already read come first: the descriptor says nothing of
+            # them. Read raw, not through a buffered reader, whose buffer
+            # would hold lines a wait on the descriptor never sees.
+            while b"\n" in self.pending:
+                line, self.pending = self.pending.split(b"\n", 1)
+                self.seen.append(line.decode(errors="replace").strip())
+                if self.seen[-1] == wanted:
+                    return True
+            left = end - time.monotonic()
+            if left <= 0 or not self.selector.select(left):
+                return False
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
                 raise Failure(f"the plain Qt program ended (status {self.process.wait()})")
-            self.seen.append(line.strip())
-            if line.strip() == wanted:
-                return True
-        return False
+            self.pending += chunk
 
 
 def start(desktop, plain, *options, **spawn):

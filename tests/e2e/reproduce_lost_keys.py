@@ -29,7 +29,7 @@ TRIES = 30
 
 def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
     _, echo = start(desktop, plain, "--keep")
-    given = 0
+    given = stuck = 0
     for tries in range(1, TRIES + 1):
         desktop.keys("alt+i")
         if not echo.wait("active About", 10):
@@ -37,19 +37,27 @@ def a_key_typed_as_a_dialog_closes_is_dropped(desktop, plain):
         echo.seen = []
         desktop.keys("Escape", "5", delay_ms=0)
         arrived = echo.wait("typed 5", 3)
+        closed = "hidden About" in echo.seen
         # Handed to the dialog closed is what a program that sends it on
-        # (the game's session does) needs: not the fault.
-        if not arrived and "key 5 at About" not in echo.seen:
+        # (the game's session does) needs: not the fault. Nor is a dialog
+        # the Esc never closed (Qt 6.11 sometimes takes neither key past
+        # the dialog's window for seconds): the digit is lost with it, but
+        # not for a surface gone.
+        if closed and not arrived and "key 5 at About" not in echo.seen:
             print(f"reproduced: the 5 typed right after Esc was dropped unseen, at try {tries} "
                   f"of {TRIES} (Qt {FACTS['qt']}, {desktop.wm}; handed to the closed dialog "
-                  f"in {given} tries before)")
+                  f"in {given} tries before, the Esc stuck in {stuck})")
             return
-        given += not arrived
+        given += closed and not arrived
+        if not closed:
+            stuck += 1
+            if not echo.wait("hidden About", 10):
+                raise Failure(f"try {tries}: the dialog never closed: {echo.seen}")
         if "active Plain board" not in echo.seen and not echo.wait("active Plain board", 10):
             raise Failure(f"try {tries}: the main window was never made active again")
     raise Failure(f"the fault did not show in {TRIES} tries on Qt {FACTS['qt']} under "
-                  f"{desktop.wm} (the 5 handed to the closed dialog in {given}): Qt has mended "
-                  f"it, and the relay's gate may be narrowed")
+                  f"{desktop.wm} (the 5 handed to the closed dialog in {given}, the Esc stuck "
+                  f"in {stuck}): Qt has mended it, and the relay's gate may be narrowed")
 
 
 def main():

@@ -9,8 +9,9 @@
 // top-level widget as a filler). With --silent it announces nothing. With
 // --echo it writes on stdout the platform Qt started on, each digit it
 // takes, each window it is told is active, each key that reaches its
-// dialog and each close the dialog is sent ("platform wayland", "typed 5",
-// "active About", "key 5 at About", "key Esc at About", "close About"),
+// dialog, each close the dialog is sent and its hiding ("platform wayland",
+// "typed 5", "active About", "key 5 at About", "key Esc at About", "close
+// About", "hidden About"),
 // for a test to follow it without a screen reader. Nothing of the game's
 // own code.
 #include <QAccessible>
@@ -60,6 +61,8 @@ public:
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && widget->isWindow() && widget->windowTitle() == "About")
+            said(QStringLiteral("hidden About"));
         if (event->type() == QEvent::WindowActivate && widget->isWindow())
             said(QStringLiteral("active ") + widget->windowTitle());
         // At each widget it reaches, hidden or not: one that has lost the
