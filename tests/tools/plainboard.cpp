@@ -4,7 +4,7 @@
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
-// and keeps until the next one). With --window-role the main window is a
+// and keeps until the next one, its native window with it). With --window-role the main window is a
 // window to assistive technology, as a QMainWindow is (Qt reads a plain
 // top-level widget as a filler). With --silent it announces nothing. With
 // --echo it writes on stdout the platform Qt started on, each digit it
@@ -87,6 +87,18 @@ public:
 };
 #endif
 
+// Kept: hidden as it closes, its native window kept until the next one
+// opens, as a program that still sends on what reaches it does. Qt 6's
+// QDialog closes its window as it is done, which destroys the native one.
+class KeptDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    void done(int result) override {
+        setResult(result);
+        hide();
+    }
+};
+
 class Window : public QWidget {
 public:
     explicit Window(bool silent)
@@ -155,9 +167,7 @@ private:
 #endif
     }
     void about() {
-        auto* dialog = new QDialog(this);
-        // Kept: hidden as it closes, its native window kept until the next
-        // one opens, as a program that still sends on what reaches it does.
+        auto* dialog = keep ? new KeptDialog(this) : new QDialog(this);
         if (keep) {
             delete kept_;
             kept_ = dialog;
