@@ -1,6 +1,7 @@
 """Following the plain Qt program the reproducers run
 (tests/tools/plainboard.cpp --echo), by what it writes on stdout."""
 
+import contextlib
 import os
 import selectors
 import subprocess
@@ -8,6 +9,7 @@ import time
 
 from desktop import FACTS, Failure, pyatspi
 from desktops.wayland import WaylandDesktop
+from wayland_hold import WaylandHold
 
 
 class Echo:
@@ -56,6 +58,27 @@ def start(desktop, plain, *options, **spawn):
     if not echo.wait("active Plain board", 30):
         raise Failure("the plain Qt program's window was never made active")
     return process, echo
+
+
+@contextlib.contextmanager
+def dialog_behind_a_hold(desktop, plain, tries, *options):
+    """The plain program started with `options` through a socket that can
+    hold what passes between it and the compositor, its dialog opened by
+    Alt+I and active; the hold and what the program writes from then on.
+    The program ends as the block does."""
+    hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
+    process, echo = start(desktop, plain, *options,
+                          env=dict(desktop.env, WAYLAND_DISPLAY=hold.path))
+    try:
+        desktop.keys("alt+i")
+        if not echo.wait("active About", 10):
+            raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")
+        echo.seen = []
+        yield hold, echo
+    finally:
+        process.kill()
+        process.wait()
+        hold.close()
 
 
 def against_gate(desktop, gated, seen, fault, gate, workaround):

@@ -21,8 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Failure, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import against_gate, start  # noqa: E402
-from wayland_hold import WaylandHold  # noqa: E402
+from plainprogram import against_gate, dialog_behind_a_hold  # noqa: E402
 
 TRIES = 10
 CLEAN = 5
@@ -31,14 +30,7 @@ ORDER = ("key Esc at About", "close About")
 
 def one_try(desktop, plain, tries):
     """What reached the plain program's dialog first: its Esc or its close."""
-    hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
-    env = dict(desktop.env, WAYLAND_DISPLAY=hold.path)
-    process, echo = start(desktop, plain, env=env)
-    try:
-        desktop.keys("alt+i")
-        if not echo.wait("active About", 10):
-            raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")
-        echo.seen = []
+    with dialog_behind_a_hold(desktop, plain, tries) as (hold, echo):
         hold.hold_events()
         desktop.keys("Escape", "alt+F4", delay_ms=0)
         try:
@@ -51,10 +43,6 @@ def one_try(desktop, plain, tries):
             raise Failure(f"try {tries}: neither the Esc nor the close reached the dialog: "
                           f"{echo.seen}")
         return first
-    finally:
-        process.kill()
-        process.wait()
-        hold.close()
 
 
 def a_compositors_close_overtakes_the_keys_before_it(desktop, plain):

@@ -23,8 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Failure, qt_before, run_checks  # noqa: E402
-from plainprogram import against_gate, start  # noqa: E402
-from wayland_hold import WaylandHold  # noqa: E402
+from plainprogram import against_gate, dialog_behind_a_hold  # noqa: E402
 
 TRIES = 3
 
@@ -32,14 +31,7 @@ TRIES = 3
 def one_try(desktop, plain, tries):
     """Where the digit typed at the closed dialog's surface went: "main",
     "dialog" (handed to the closed dialog) or None (dropped unseen)."""
-    hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
-    process, echo = start(desktop, plain, "--keep", env=dict(desktop.env,
-                                                              WAYLAND_DISPLAY=hold.path))
-    try:
-        desktop.keys("alt+i")
-        if not echo.wait("active About", 10):
-            raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")
-        echo.seen = []
+    with dialog_behind_a_hold(desktop, plain, tries, "--keep") as (hold, echo):
         hold.hold()
         desktop.keys("Escape")
         try:
@@ -50,10 +42,6 @@ def one_try(desktop, plain, tries):
         finally:
             hold.release()
         return "main" if arrived else "dialog" if "key 5 at About" in echo.seen else None
-    finally:
-        process.kill()
-        process.wait()
-        hold.close()
 
 
 def a_key_for_a_surface_gone_is_dropped(desktop, plain):

@@ -1,20 +1,14 @@
 // A compositor sends each key to the surface it last gave the keyboard. A
-// dialog that has just closed has had its surface destroyed by Qt, and
-// until the compositor has read that and handed the keyboard on (to the
-// owner, mostly), the keys typed next are still sent to that surface: a
-// moment, longer on a busy machine. Qt's Wayland client (6.4 and 6.8)
-// drops them ("We destroyed the keyboard focus surface, but the server
-// didn't get the message yet"), though they were typed at the program.
-// They go to the window the program gives the keyboard to instead, Qt being
-// told the keyboard entered it, as the compositor tells it a moment later.
-// With Qt 6.11 (Debian testing's 6.11.2) the game keeps such keys without
-// the relay (its check passes, and 60 tries by hand lost none), and with it
-// Qt warns that the keyboard entered where it already was; so it is built
-// before 6.11 only. A plain Qt program still loses them there
-// (tests/e2e/reproduce_lost_keys.py). The game keeps them through its
-// closed windows kept off the screen (Wayland::keepclosed; without it, 2
-// of 20 were lost), though a plain dialog kept hidden still loses them:
-// how is not known yet.
+// dialog that has just closed is hidden, and Qt's Wayland client before
+// 6.11 destroys a window's surface as it hides; until the compositor has
+// read that and handed the keyboard on (to the owner, mostly), the keys
+// typed next are still sent to that surface: a moment, longer on a busy
+// machine. Qt drops them ("We destroyed the keyboard focus surface, but
+// the server didn't get the message yet"), though they were typed at the
+// program. They go to the window the program gives the keyboard to
+// instead, Qt being told the keyboard entered it, as the compositor tells
+// it a moment later. Qt 6.11 keeps a hidden window's surface, and the keys
+// reach the hidden window, which the session sends on.
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
@@ -22,7 +16,7 @@
 // it on to Qt's. Where that Qt or libwayland is not what the relay was
 // written for, it stands aside and says so.
 //
-// Seen: Qt 6.4 and 6.8, sway, mutter, KWin. Built before Qt 6.11, run on
+// Seen: Qt 6.4.2 and 6.8.2, sway, mutter, KWin; not 6.11.2. Built before Qt 6.11, run on
 // Wayland. Tests: lostkeys_tests, e2e_wayland_* (a key sent to a dialog
 // gone reaches the board). Reproducer: docs/faults/lost-keys.md.
 #pragma once
