@@ -14,7 +14,8 @@
 //
 // Seen: Qt 6.4 and 6.8 under sway, mutter and KWin killed; KWin under its
 // wrapper. On Wayland, every Qt (the reconnect from 6.8). Tests:
-// e2e_compositor_restart_*.
+// e2e_compositor_restart_*. Reproducer of the dialog remade before its
+// owner: docs/faults/orphaned-dialog.md.
 #pragma once
 
 namespace ui::quirks::compositorgone {
@@ -26,8 +27,9 @@ namespace ui::quirks::compositorgone {
 void reconnect();
 
 // Once Qt has started on Wayland (startupdone(), the program's own start,
-// not a test's): from now on a compositor that goes ends the game with one line and status
-// 1, or, where Qt reconnects, the windows are put back as they were.
+// not a test's): from now on a compositor that goes ends the game with one
+// line and status 1, or, where Qt reconnects, the windows are put back as
+// they were.
 void watch();
 
 } // namespace ui::quirks::compositorgone
