@@ -103,21 +103,28 @@ def events_while(kinds, action, settle=1.0, told=None, since=None):
     return heard
 
 
-def windows_and_focus_while(game, action):
+def windows_and_focus_while(window, action):
     """The activations and focus moves a screen reader is told of while
     `action` runs: ("activate", window), ("deactivate", window), ("focus",
     control), in order; not those the game told before (its start's, on a
-    busy machine)."""
-    def asked():
-        game.board.clear_cache()
-        return game.board.name
+    busy machine). They are heard from once Qt has made `window` active,
+    as the answers that order them say: a control in it has the focus. Its
+    own state says active as soon as the window system has said so, which
+    on Wayland may be before Qt has taken that in and told of it (under the
+    sanitizers, one game in twenty-four)."""
+    def active():
+        window.clear_cache()
+        return window.getState().contains(pyatspi.STATE_ACTIVE) and any(
+            c.getState().contains(pyatspi.STATE_FOCUSED) for c in everything(window))
+
     def told(event):
         kind = event.type.split(":")[-1]
         if kind == "focused":
             return ("focus", event.source.name) if event.detail1 else None
         return (kind, event.source.name)
     return events_while(["window:activate", "window:deactivate", "object:state-changed:focused"],
-                        action, told=told, since=asked)
+                        action, told=told,
+                        since=lambda: wait_for(f"{window.name!r} active", active))
 
 
 def told_in_turn(heard, active):
@@ -152,7 +159,7 @@ def a_dialog_tells_of_itself_alone(desktop, binary):
         desktop.keys("alt+i")
         about = wait_for("the About box", lambda: (game.dialogs() or [None])[0])
         wait_for("the About box to have the keyboard", lambda: game.is_active(about))
-    heard = windows_and_focus_while(game, open_about)
+    heard = windows_and_focus_while(game.board, open_about)
     active, focus = told_in_turn(heard, board)
     expect(f"the window active once the About box opened (told {heard!r})", active, "About Tarvik")
     expect("the focus moves told", focus, [("About Tarvik", "OK")])
@@ -161,7 +168,7 @@ def a_dialog_tells_of_itself_alone(desktop, binary):
         desktop.keys("Escape")
         wait_for("the About box to close", lambda: not game.dialogs())
         game.await_keyboard()
-    heard = windows_and_focus_while(game, close_about)
+    heard = windows_and_focus_while(game.dialogs()[0], close_about)
     active, focus = told_in_turn(heard, "About Tarvik")
     expect(f"the window active once it closed (told {heard!r})", active, board)
     expect("the focus moves told", focus[-1:], [(board, "Info")])
