@@ -45,19 +45,33 @@ class Echo:
             self.pending += chunk
 
 
-def start(desktop, plain, *options, **spawn):
+@contextlib.contextmanager
+def running(desktop, plain, *options, **spawn):
     """The plain program started with `options` on the desktop's own
     platform (native Wayland, or X11), its window active; its process and
-    what it writes."""
+    what it writes. The program ends as the block does."""
     process = desktop.spawn([plain, "--silent", "--echo", *options], stdout=subprocess.PIPE,
                             text=True, **spawn)
-    echo = Echo(process)
-    platform = "wayland" if isinstance(desktop, WaylandDesktop) else "xcb"
-    if not echo.wait(f"platform {platform}", 30):
-        raise Failure(f"the plain Qt program is not on {platform}: {echo.seen}")
-    if not echo.wait("active Plain board", 30):
-        raise Failure("the plain Qt program's window was never made active")
-    return process, echo
+    try:
+        echo = Echo(process)
+        platform = "wayland" if isinstance(desktop, WaylandDesktop) else "xcb"
+        if not echo.wait(f"platform {platform}", 30):
+            raise Failure(f"the plain Qt program is not on {platform}: {echo.seen}")
+        if not echo.wait("active Plain board", 30):
+            raise Failure("the plain Qt program's window was never made active")
+        yield process, echo
+    finally:
+        process.kill()
+        process.wait()
+
+
+def open_dialog(desktop, echo, when=""):
+    """Alt+I, and the plain program's dialog active; what the program
+    writes is followed from then on. `when` names the try in a failure."""
+    desktop.keys("alt+i")
+    if not echo.wait("active About", 10):
+        raise Failure(f"{when}the plain Qt program's dialog was never made active")
+    echo.seen = []
 
 
 @contextlib.contextmanager
@@ -67,17 +81,12 @@ def dialog_behind_a_hold(desktop, plain, tries, *options):
     Alt+I and active; the hold and what the program writes from then on.
     The program ends as the block does."""
     hold = WaylandHold(desktop.env["WAYLAND_DISPLAY"], os.path.join(desktop.workdir, "held"))
-    process, echo = start(desktop, plain, *options,
-                          env=dict(desktop.env, WAYLAND_DISPLAY=hold.path))
     try:
-        desktop.keys("alt+i")
-        if not echo.wait("active About", 10):
-            raise Failure(f"try {tries}: the plain Qt program's dialog was never made active")
-        echo.seen = []
-        yield hold, echo
+        with running(desktop, plain, *options,
+                     env=dict(desktop.env, WAYLAND_DISPLAY=hold.path)) as (_, echo):
+            open_dialog(desktop, echo, f"try {tries}: ")
+            yield hold, echo
     finally:
-        process.kill()
-        process.wait()
         hold.close()
 
 

@@ -18,8 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, run_checks, wait_for  # noqa: E402
-from plainprogram import against_gate, on_the_bus, start, windows  # noqa: E402
+from desktop import run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, on_the_bus, open_dialog, running, windows  # noqa: E402
 from screen_reader import events_while  # noqa: E402
 
 TRIES = 5
@@ -28,20 +28,16 @@ OWNER = "Plain board"
 
 def a_dialog_opening_tells_its_owner_activated(desktop, plain):
     desktop.need_accessibility()
-    process, echo = start(desktop, plain, "--window-role")
     seen = None
-    try:
+    with running(desktop, plain, "--window-role") as (process, echo):
         app = wait_for("the plain program on the accessibility bus",
                        lambda: on_the_bus(process.pid))
         for tries in range(1, TRIES + 1):
-            def open_dialog():
-                desktop.keys("alt+i")
-                if not echo.wait("active About", 10):
-                    raise Failure(f"try {tries}: the plain Qt program's dialog was never made "
-                                  "active")
+            def open_about():
+                open_dialog(desktop, echo, f"try {tries}: ")
                 wait_for("its dialog on the bus",
                          lambda: any(w.name == "About" for w in windows(app)))
-            heard = events_while(["window:activate", "window:deactivate"], open_dialog,
+            heard = events_while(["window:activate", "window:deactivate"], open_about,
                                  told=lambda e: (e.type.split(":")[-1], e.source.name))
             # The owner was active all along: any word of its activation
             # is the second one.
@@ -52,9 +48,6 @@ def a_dialog_opening_tells_its_owner_activated(desktop, plain):
             desktop.keys("Escape")
             wait_for("the dialog gone from the bus",
                      lambda: all(w.name != "About" for w in windows(app)))
-    finally:
-        process.kill()
-        process.wait()
     against_gate(desktop, True, seen,
                  f"the owner told activated as its dialog opened, in {TRIES} tries",
                  "every Qt", "filter")

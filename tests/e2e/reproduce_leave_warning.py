@@ -20,7 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop import Failure, qt_before, run_checks  # noqa: E402
-from plainprogram import against_gate, start  # noqa: E402
+from plainprogram import against_gate, open_dialog, running  # noqa: E402
 
 CLOSES = 3
 WARNING = "Got leave event for surface 0x0"
@@ -30,14 +30,9 @@ def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
     gated = not qt_before(6, 8) and qt_before(6, 11)
     env = {k: v for k, v in desktop.env.items() if k != "QT_LOGGING_RULES"}
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
-        process, echo = start(desktop, plain, "--keep", stderr=err, env=env)
-        try:
+        with running(desktop, plain, "--keep", stderr=err, env=env) as (_, echo):
             for closes in range(1, CLOSES + 1):
-                desktop.keys("alt+i")
-                if not echo.wait("active About", 10):
-                    raise Failure(f"close {closes}: the plain Qt program's dialog was never "
-                                  "made active")
-                echo.seen = []
+                open_dialog(desktop, echo, f"close {closes}: ")
                 desktop.keys("Escape")
                 # The compositor has said the keyboard left the dialog once
                 # a digit reaches the main window. One typed too soon may be
@@ -45,9 +40,6 @@ def the_keyboard_leaving_a_closed_dialog_is_warned_of(desktop, plain):
                 if not any(desktop.keys("5") or echo.wait("typed 5", 2) for _ in range(5)):
                     raise Failure(f"close {closes}: no digit typed after it reached the main "
                                   f"window: {echo.seen}")
-        finally:
-            process.kill()
-            process.wait()
         err.seek(0)
         warned = sum(WARNING in line for line in err)
     against_gate(desktop, gated,

@@ -20,8 +20,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import against_gate, start  # noqa: E402
+from desktop import qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, open_dialog, running  # noqa: E402
 
 OWNER = "Plain board"
 WHOLE = [(OWNER, False, None), ("About", True, OWNER)]
@@ -29,11 +29,9 @@ WHOLE = [(OWNER, False, None), ("About", True, OWNER)]
 
 def a_dialog_remade_before_its_owner_is_orphaned(desktop, plain):
     gated = not qt_before(6, 8)
-    process, echo = start(desktop, plain, env=dict(desktop.env, QT_WAYLAND_RECONNECT="1"))
-    try:
-        desktop.keys("alt+i")
-        if not echo.wait("active About", 10):
-            raise Failure("the plain Qt program's dialog was never made active")
+    with running(desktop, plain,
+                 env=dict(desktop.env, QT_WAYLAND_RECONNECT="1")) as (process, echo):
+        open_dialog(desktop, echo)
         desktop.kill_compositor()
         if not gated:
             status = process.wait(timeout=40)
@@ -49,9 +47,6 @@ def a_dialog_remade_before_its_owner_is_orphaned(desktop, plain):
         # KWin stacks and activates as it maps; a moment for the last of it.
         time.sleep(1)
         ours = both()
-    finally:
-        process.kill()
-        process.wait()
     against_gate(desktop, gated,
                  f"KWin stacks the plain program's windows {ours} (bottom first) after the "
                  f"reconnect, not {WHOLE}" if ours != WHOLE else None,

@@ -19,8 +19,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop import Failure, qt_before, run_checks, wait_for  # noqa: E402
-from plainprogram import against_gate, on_the_bus, start, windows  # noqa: E402
+from desktop import qt_before, run_checks, wait_for  # noqa: E402
+from plainprogram import against_gate, on_the_bus, open_dialog, running, windows  # noqa: E402
 
 WARNING = "Could not find accessible on path"
 
@@ -29,13 +29,10 @@ def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
     desktop.need_accessibility()
     gated = not qt_before(6, 8)
     with tempfile.TemporaryFile("w+", dir=desktop.workdir) as err:
-        process, echo = start(desktop, plain, stderr=err)
-        try:
+        with running(desktop, plain, stderr=err) as (process, echo):
             app = wait_for("the plain program on the accessibility bus",
                            lambda: on_the_bus(process.pid))
-            desktop.keys("alt+i")
-            if not echo.wait("active About", 10):
-                raise Failure("the plain Qt program's dialog was never made active")
+            open_dialog(desktop, echo)
             dialog = wait_for("its dialog on the bus", lambda: next(
                 (w for w in windows(app) if w.name == "About"), None))
             desktop.keys("Escape")
@@ -49,9 +46,6 @@ def a_question_about_a_deleted_dialog_is_warned_of(desktop, plain):
             # The bridge answered, so it has written whatever it warned.
             err.seek(0)
             warned = sum(WARNING in line for line in err)
-        finally:
-            process.kill()
-            process.wait()
     against_gate(desktop, gated,
                  f"{WARNING!r} for a question about the deleted dialog" if warned else None,
                  f"{WARNING!r} for a question about a deleted dialog (the answer: {asked})",

@@ -4,16 +4,15 @@
 // every fourth digit writes a line and announces it the plain way this Qt
 // has (an announcement from 6.8, a notification shown before); Alt+I opens
 // a dialog that Esc closes and Qt deletes as it closes (with --keep, hides
-// and keeps until the next one, its native window with it). With --window-role the main window is a
-// window to assistive technology, as a QMainWindow is (Qt reads a plain
-// top-level widget as a filler). With --silent it announces nothing. With
-// --echo it writes on stdout the platform Qt started on, each digit it
-// takes, each window it is told is active, each key that reaches its
-// dialog, each close the dialog is sent and its hiding ("platform wayland",
-// "typed 5", "active About", "key 5 at About", "key Esc at About", "close
-// About", "hidden About"),
-// for a test to follow it without a screen reader. Nothing of the game's
-// own code.
+// and keeps until the next one, its native window with it). With
+// --window-role the main window is a window to assistive technology, as a
+// QMainWindow is (Qt reads a plain top-level widget as a filler). With
+// --silent it announces nothing. With --echo it writes on stdout the
+// platform Qt started on, each digit it takes, each window it is told is
+// active, each key that reaches its dialog, each close the dialog is sent
+// and its hiding ("platform wayland", "typed 5", "active About", "key 5 at
+// About", "key Esc at About", "close About", "hidden About"), for a test to
+// follow it without a screen reader. Nothing of the game's own code.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -31,6 +30,7 @@ namespace {
 
 bool echo = false;
 bool keep = false;
+bool windowrole = false;
 
 void said(const QString& line) {
     if (echo) {
@@ -196,7 +196,9 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    static const bool windowrole = app.arguments().contains(QStringLiteral("--window-role"));
+    echo = app.arguments().contains(QStringLiteral("--echo"));
+    keep = app.arguments().contains(QStringLiteral("--keep"));
+    windowrole = app.arguments().contains(QStringLiteral("--window-role"));
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         if (windowrole && object && object->objectName() == QLatin1String("board"))
             return new WindowAccessible(static_cast<QWidget*>(object));
@@ -206,9 +208,7 @@ int main(int argc, char* argv[]) {
 #endif
         return nullptr;
     });
-    echo = app.arguments().contains(QStringLiteral("--echo"));
     said(QStringLiteral("platform ") + QGuiApplication::platformName());
-    keep = app.arguments().contains(QStringLiteral("--keep"));
     Activations activations;
     app.installEventFilter(&activations);
     Window window(app.arguments().contains(QStringLiteral("--silent")));

@@ -99,8 +99,8 @@ public:
     //
     // Taking the window off the screen frees its frame callback, which Qt
     // 6.4's frame thread may be freeing just then, if the compositor answers
-    // the window's last frame as it closes (ui/quirks/framesfreedtwice.h): the frame
-    // thread waits meanwhile.
+    // the window's last frame as it closes (ui/quirks/framesfreedtwice.h):
+    // the frame thread waits meanwhile.
     bool keepclosed(QWidget& window) override {
         if (!window.windowHandle() || !window.windowHandle()->handle())
             return false;

@@ -2,10 +2,10 @@
 // differently on each: window properties Qt has no way to set, when to ask
 // for the keyboard, when a window manager came or went, and what the end
 // needs; and, behind these, what it does to keep Qt's idea of the active
-// window right where a window manager leaves it wrong. Capabilities only, each implemented by
-// every window system (plain.h, x11.cpp, wayland.cpp), chosen once the
-// application exists; the session owns it, and a test may give the session
-// another.
+// window right where a window manager leaves it wrong. Capabilities only,
+// each implemented by every window system (plain.h, x11.cpp, wayland.cpp),
+// chosen once the application exists; the session owns it, and a test may
+// give the session another.
 #pragma once
 
 #include <QtGlobal>

@@ -12,13 +12,14 @@
 //
 // Qt hands libwayland the listener of each keyboard's events through one
 // call, which the program defines in front of libwayland's
-// (quirks/libwayland.h): the program's listener sees each event first, and hands
-// it on to Qt's. Where that Qt or libwayland is not what the relay was
-// written for, it stands aside and says so.
+// (quirks/libwayland.h): the program's listener sees each event first, and
+// hands it on to Qt's. Where that Qt or libwayland is not what the relay
+// was written for, it stands aside and says so.
 //
-// Seen: Qt 6.4.2 and 6.8.2, sway, mutter, KWin; not 6.11.2. Built before Qt 6.11, run on
-// Wayland. Tests: lostkeys_tests, e2e_wayland_* (a key sent to a dialog
-// gone reaches the board). Reproducer: docs/faults/lost-keys.md.
+// Seen: Qt 6.4.2 and 6.8.2, sway, mutter, KWin; not 6.11.2. Built before
+// Qt 6.11, run on Wayland. Tests: lostkeys_tests, e2e_wayland_* (a key
+// sent to a dialog gone reaches the board). Reproducer:
+// docs/faults/lost-keys.md.
 #pragma once
 
 #include <QtGlobal>
